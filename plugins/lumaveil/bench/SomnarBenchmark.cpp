@@ -1,0 +1,47 @@
+#include "dsp/LevelMatcher.h"
+#include "dsp/SomnarCurves.h"
+#include "dsp/SomnarStage.h"
+#include "dsp/WowDelay.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+// The somnar step at full amount, hiss and saturation: level-matched circuit, then the wow.
+// "realtime" is seconds of stereo audio processed per second of CPU time.
+static void BM_SomnarFull (benchmark::State& state)
+{
+    constexpr double fs = 48000.0;
+    constexpr int blockSize = 512;
+
+    SomnarStage stage;
+    LevelMatcher matcher;
+    WowDelay wow;
+    stage.prepare (fs, blockSize);
+    matcher.prepare (fs);
+    wow.prepare (fs);
+    stage.setBlockSettings (1.0, 1.0, 1.0, 1.0, 1.0, 1.0);
+    const double depth = wowDepthCurve (1.0);
+    wow.setSettings (depth * depth * depth, 0.1, 1.0);
+
+    std::vector<double> source ((size_t) blockSize), left, right;
+    for (int i = 0; i < blockSize; ++i)
+        source[(size_t) i] = 0.3 * std::sin (2.0 * std::numbers::pi * 375.0 * i / fs);
+
+    for (auto _ : state)
+    {
+        left = right = source;
+        matcher.measureInput (left.data(), right.data(), blockSize);
+        stage.process (left.data(), right.data(), blockSize);
+        matcher.matchOutput (left.data(), right.data(), blockSize);
+        wow.process (left.data(), right.data(), blockSize);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+
+    state.counters["realtime"] =
+        benchmark::Counter ((double) state.iterations() * blockSize / fs, benchmark::Counter::kIsRate);
+}
+BENCHMARK (BM_SomnarFull);

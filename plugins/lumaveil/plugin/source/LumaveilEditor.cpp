@@ -1,0 +1,155 @@
+#include "LumaveilEditor.h"
+
+#include "LumaveilProcessor.h"
+#include "platform/DefaultBrowser.h"
+#include "platform/HostFocus.h"
+#include "web/BrowserDataFolder.h"
+#include "web/BrowserOptions.h"
+#include "web/ParameterIds.h"
+
+namespace
+{
+constexpr int meterPushPeriodMs = 16;
+constexpr int cornerSize = 16;
+
+const juce::Displays::Display* primaryDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(); }
+
+double primaryDisplayScale()
+{
+    const auto* display = primaryDisplay();
+    return display != nullptr ? display->scale : 1.0;
+}
+} // namespace
+
+LumaveilEditor::LumaveilEditor (LumaveilProcessor& processor)
+    : juce::AudioProcessorEditor (processor),
+      processorRef (processor),
+      presetManager (processor.getValueTreeState()),
+      bridge (processor, presetManager, *this)
+{
+    setWantsKeyboardFocus (false);
+
+    sliderRelays.reserve (editorParameterIds.size());
+    for (const char* id : editorParameterIds)
+        sliderRelays.push_back (std::make_unique<juce::WebSliderRelay> (id));
+
+    {
+        const auto options = buildBrowserOptions();
+        hv::allowHostInputProcessing = juce::PluginHostType().isAbletonLive();
+        // Without a display (a build tool asking whether the editor resizes) there is nowhere to show the page, and
+        // the browser's helper process could not start.
+        if (primaryDisplay() != nullptr)
+            browser = std::make_unique<hv::SafeWebBrowser> (options);
+    }
+    if (browser != nullptr)
+    {
+        browser->setWantsKeyboardFocus (false);
+        browser->setMouseClickGrabsKeyboardFocus (false);
+        addAndMakeVisible (*browser);
+    }
+
+    auto& state = processor.getValueTreeState();
+    parameterAttachments.reserve (editorParameterIds.size());
+    for (size_t i = 0; i < editorParameterIds.size(); ++i)
+        if (auto* parameter = state.getParameter (editorParameterIds[i]))
+            parameterAttachments.push_back (
+                std::make_unique<juce::WebSliderParameterAttachment> (*parameter, *sliderRelays[i], nullptr));
+
+    if (browser != nullptr)
+        browser->goToURL (juce::WebBrowserComponent::getResourceProviderRoot());
+    startTimer (meterPushPeriodMs);
+
+    const int designHeight = processor.advancedOpen.load() ? AspectConstrainer::advancedDesignHeight
+                                                           : AspectConstrainer::mainDesignHeight;
+    aspectConstrainer = std::make_unique<AspectConstrainer> (designHeight);
+    setConstrainer (aspectConstrainer.get());
+    setResizable (true, true);
+    cornerResizer = std::make_unique<juce::ResizableCornerComponent> (this, aspectConstrainer.get());
+    addAndMakeVisible (*cornerResizer);
+
+    // A saved width from an older session or another screen is brought back within the limits.
+    const auto size = openingSize (processor.editorWidth.load(), designHeight);
+    setSize (size.getWidth(), size.getHeight());
+}
+
+LumaveilEditor::~LumaveilEditor() { stopTimer(); }
+
+juce::WebBrowserComponent::Options LumaveilEditor::buildBrowserOptions()
+{
+    return ::buildBrowserOptions (bridge, controlParameterIndexReceiver, sliderRelays, webViewUserDataFolder(),
+                                  primaryDisplayScale());
+}
+
+void LumaveilEditor::resized()
+{
+    if (browser != nullptr)
+        browser->setBounds (getLocalBounds());
+
+    if (cornerResizer != nullptr)
+    {
+        cornerResizer->setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
+        cornerResizer->toFront (false);
+    }
+
+    processorRef.editorWidth = getWidth();
+    processorRef.editorHeight = getHeight();
+}
+
+int LumaveilEditor::getControlParameterIndex (juce::Component&)
+{
+    return controlParameterIndexReceiver.getControlParameterIndex();
+}
+
+void LumaveilEditor::setDesignHeight (int newHeight)
+{
+    if (aspectConstrainer != nullptr)
+        applyDesignHeight (*this, *aspectConstrainer, newHeight);
+}
+
+void LumaveilEditor::timerCallback()
+{
+    if (browser == nullptr)
+        return;
+
+    auto& meters = processorRef.meters;
+    if (meterHeartbeat.audioHasStopped (meters.blockCounter.load(), juce::Time::getMillisecondCounter()))
+        meters.clearDisplay();
+    browser->emitEventIfBrowserIsVisible ("meters", makeMetersPayload (meters));
+}
+
+void LumaveilEditor::emitToPage (const juce::Identifier& eventId, const juce::var& payload)
+{
+    if (browser != nullptr)
+        browser->emitEventIfBrowserIsVisible (eventId, payload);
+}
+
+void LumaveilEditor::copyTextToClipboard (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); }
+
+void LumaveilEditor::openInDefaultBrowser (const juce::String& url) { ::openInDefaultBrowser (url); }
+
+void LumaveilEditor::releaseKeyboardToHost()
+{
+    if (auto* peer = getPeer())
+        ::releaseKeyboardToHost (peer->getNativeHandle());
+}
+
+std::optional<juce::Rectangle<int>> LumaveilEditor::clickableBrowserBounds() const
+{
+    if (getPeer() == nullptr || browser == nullptr)
+        return std::nullopt;
+    return browser->getBounds();
+}
+
+void LumaveilEditor::sendHostClick (juce::Point<float> positionInEditor)
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+
+    const auto position = peer->getComponent().getLocalPoint (this, positionInEditor);
+    const auto modifiers = juce::ModifierKeys::getCurrentModifiersRealtime().withoutMouseButtons();
+    const auto time = juce::Time::currentTimeMillis();
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    peer->handleMouseEvent (mouse, position, modifiers.withFlags (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, time);
+    peer->handleMouseEvent (mouse, position, modifiers, 0.0f, 0.0f, time);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Biquad.h"
+#include "TiltEq.h"
+
+#include <array>
+
+// Wet-path filter section: high-pass, low-pass and tilt equaliser, in place.
+class FilterSection
+{
+public:
+    void prepare (double sampleRate);
+    void reset();
+    void setCorners (float highPassHz, float lowPassHz);
+    void setTilt (float tiltDb);
+    void process (double* left, double* right, int numSamples);
+
+private:
+    double sampleRate = 44100.0;
+    BiquadCoefficients hpfCoefficients, lpfCoefficients;
+    std::array<BiquadHistory, 2> highPassHistory, lowPassHistory;
+    TiltEq tilt;
+};

@@ -1,0 +1,27 @@
+#include "SafeWebBrowser.h"
+
+namespace hv
+{
+bool allowHostInputProcessing = true;
+
+SafeWebBrowser::SafeWebBrowser (const juce::WebBrowserComponent::Options& options) : juce::WebBrowserComponent (options)
+{
+}
+
+bool SafeWebBrowser::keyPressed (const juce::KeyPress& key) { return isConsumedKey (key); }
+
+bool SafeWebBrowser::isConsumedKey (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    return key.getKeyCode() == juce::KeyPress::escapeKey && ! modifiers.isShiftDown() && ! modifiers.isCtrlDown()
+           && ! modifiers.isAltDown();
+}
+
+bool SafeWebBrowser::pageAboutToLoad (const juce::String& newURL) { return isOwnAddress (newURL); }
+
+bool SafeWebBrowser::isOwnAddress (const juce::String& url)
+{
+    // The framework blanks a hidden browser with about:blank on some platforms.
+    return url.startsWith (getResourceProviderRoot()) || url == "about:blank";
+}
+} // namespace hv
