@@ -5,59 +5,39 @@
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include <dlfcn.h>
-
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
-
-// The framework's FFT takes FFTW whenever it can load it. Refusing that one load while a unit is constructed
-// lets the same run time the framework's own engine side by side with FFTW.
-namespace
-{
-bool refuseFftw = false;
-bool fftwRequested = false;
-} // namespace
-
-extern "C" void* dlopen (const char* file, int mode) noexcept
-{
-    using Open = void* (*) (const char*, int);
-    static const auto systemOpen = reinterpret_cast<Open> (dlsym (RTLD_NEXT, "dlopen"));
-    const bool isFftw = file != nullptr && std::strstr (file, "fftw") != nullptr;
-    fftwRequested = fftwRequested || isFftw;
-    return isFftw && refuseFftw ? nullptr : systemOpen (file, mode);
-}
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-enum Backend : int64_t { fftw, fallback };
+using Engine = RealTransform::Engine;
+constexpr int64_t fftw = (int64_t) Engine::fftwWhereAvailable, framework = (int64_t) Engine::framework;
 
-struct BackendChoice
+Engine engineOf (const benchmark::State& state)
 {
-    explicit BackendChoice (benchmark::State& state) : refusing (state.range (0) == fallback)
-    {
-        refuseFftw = refusing;
-        fftwRequested = false;
-    }
-    ~BackendChoice() { refuseFftw = false; }
+    return (Engine) state.range (0);
+}
 
-    // False when the FFTW variant is asked for but the framework was built without it.
-    bool available (benchmark::State& state) const
-    {
-        if (refusing || fftwRequested)
-            return true;
-        state.SkipWithError ("juce_dsp built without JUCE_DSP_USE_SHARED_FFTW, or libfftw3f not loadable");
-        return false;
-    }
+// False when FFTW is asked for but cannot be loaded.
+bool available (benchmark::State& state, const RealTransform& transform)
+{
+    if (engineOf (state) == Engine::framework || transform.usesFftw())
+        return true;
+    state.SkipWithError ("libfftw3f cannot be loaded");
+    return false;
+}
 
-    bool refusing;
-};
+const char* engineName (const benchmark::State& state)
+{
+    return engineOf (state) == Engine::framework ? "framework FFT" : "fftw";
+}
 
 std::vector<float> randomValues (size_t count, float range)
 {
@@ -67,11 +47,6 @@ std::vector<float> randomValues (size_t count, float range)
     for (auto& v : values)
         v = distribution (generator);
     return values;
-}
-
-const char* backendName (const benchmark::State& state)
-{
-    return state.range (0) == fallback ? "juce fallback" : "fftw";
 }
 
 // Audio seconds per CPU second: the realtime factor; 100 / factor is the share of one core.
@@ -85,11 +60,11 @@ void setRealtimeFactor (benchmark::State& state, int64_t samplesPerIteration)
 // The engine's four units (Ascend and Descend pairs) on 512-sample blocks at 48 kHz.
 static void BM_FourPitchLayers (benchmark::State& state)
 {
-    const BackendChoice backend (state);
-    std::array<PitchLayer, 4> layers;
-    if (! backend.available (state))
+    const auto engine = engineOf (state);
+    std::array<PitchLayer, 4> layers { PitchLayer (engine), PitchLayer (engine), PitchLayer (engine), PitchLayer (engine) };
+    if (! available (state, RealTransform (PitchLayer::fftOrder, engine)))
         return;
-    state.SetLabel (backendName (state));
+    state.SetLabel (engineName (state));
 
     for (size_t i = 0; i < layers.size(); ++i)
     {
@@ -113,42 +88,41 @@ static void BM_FourPitchLayers (benchmark::State& state)
     }
     setRealtimeFactor (state, blockSize);
 }
-BENCHMARK (BM_FourPitchLayers)->Arg (fftw)->Arg (fallback);
+BENCHMARK (BM_FourPitchLayers)->Arg (fftw)->Arg (framework);
 
-enum Direction : int64_t { forward, inverse };
-enum Route : int64_t { halfSizeComplex, frameworkRealInPlace };
+enum Route : int64_t { realTransform, frameworkInPlace };
 
-// One 4096-point real transform: the layer's half-size complex route against the framework's in-place real one
-// (which FFTW serves with an allocation per call).
-static void BM_RealTransform (benchmark::State& state)
+// A forward and an inverse 4096-point real transform on each engine, and on the framework's in-place real
+// transforms, which its engine's half-size route replaces. The round trip keeps the data in range with nothing
+// copied in between.
+static void BM_RealTransformRoundTrip (benchmark::State& state)
 {
-    const BackendChoice backend (state);
-    RealTransform halfSize (PitchLayer::fftOrder);
-    juce::dsp::FFT framework (PitchLayer::fftOrder);
-    if (! backend.available (state))
+    RealTransform transform (PitchLayer::fftOrder, engineOf (state));
+    juce::dsp::FFT inPlace (PitchLayer::fftOrder);
+    if (! available (state, transform))
         return;
-    const bool isInverse = state.range (1) == inverse, isFramework = state.range (2) == frameworkRealInPlace;
-    state.SetLabel (std::string (backendName (state)) + (isInverse ? " inverse" : " forward")
-                    + (isFramework ? ", framework real in place" : ", half-size complex"));
+    const bool isInPlace = state.range (1) == frameworkInPlace;
+    state.SetLabel (std::string (engineName (state)) + (isInPlace ? ", in place" : ""));
 
-    const auto source = randomValues (2 * PitchLayer::frameSize, 1.0f);
-    const size_t inputSize = (isInverse ? 2 : 1) * PitchLayer::frameSize;
-    std::vector<float> data (2 * PitchLayer::frameSize);
+    auto data = randomValues (2 * PitchLayer::frameSize, 1.0f);
+    std::copy_n (data.begin(), PitchLayer::frameSize, transform.samples());
     for (auto _ : state)
     {
-        std::copy (source.begin(), source.begin() + (std::ptrdiff_t) inputSize, data.begin());
-        if (isFramework && isInverse)
-            framework.performRealOnlyInverseTransform (data.data());
-        else if (isFramework)
-            framework.performRealOnlyForwardTransform (data.data(), true);
-        else if (isInverse)
-            halfSize.inverse (data.data());
+        if (isInPlace)
+        {
+            inPlace.performRealOnlyForwardTransform (data.data(), true);
+            inPlace.performRealOnlyInverseTransform (data.data());
+        }
         else
-            halfSize.forward (data.data());
+        {
+            transform.forward();
+            transform.inverse();
+        }
         benchmark::DoNotOptimize (data.data());
+        benchmark::DoNotOptimize (transform.samples());
     }
 }
-BENCHMARK (BM_RealTransform)->ArgsProduct ({ { fftw, fallback }, { forward, inverse }, { halfSizeComplex, frameworkRealInPlace } });
+BENCHMARK (BM_RealTransformRoundTrip)->Args ({ fftw, realTransform })->Args ({ framework, realTransform })->Args ({ framework, frameworkInPlace });
 
 // One frame's worth of each function: the library against the vectorisable approximation.
 enum Implementation : int64_t { library, approximation };

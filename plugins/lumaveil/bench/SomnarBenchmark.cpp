@@ -9,9 +9,9 @@
 #include <numbers>
 #include <vector>
 
-// The somnar step at full amount, hiss and saturation: level-matched circuit, then the wow.
-// "realtime" is seconds of stereo audio processed per second of CPU time.
-static void BM_SomnarFull (benchmark::State& state)
+// The somnar step at a steady amount with hiss and saturation at 1: level-matched circuit, then the
+// wow. "realtime" is seconds of stereo audio processed per second of CPU time.
+static void runSomnarStep (benchmark::State& state, double amount)
 {
     constexpr double fs = 48000.0;
     constexpr int blockSize = 512;
@@ -22,8 +22,8 @@ static void BM_SomnarFull (benchmark::State& state)
     stage.prepare (fs, blockSize);
     matcher.prepare (fs);
     wow.prepare (fs);
-    stage.setBlockSettings (1.0, 1.0, 1.0, 1.0, 1.0, 1.0);
-    const double depth = wowDepthCurve (1.0);
+    stage.setBlockSettings (amount, amount, 1.0, 1.0, 1.0, 1.0);
+    const double depth = wowDepthCurve (amount);
     wow.setSettings (depth * depth * depth, 0.1, 1.0);
 
     std::vector<double> source ((size_t) blockSize), left, right;
@@ -44,4 +44,11 @@ static void BM_SomnarFull (benchmark::State& state)
     state.counters["realtime"] =
         benchmark::Counter ((double) state.iterations() * blockSize / fs, benchmark::Counter::kIsRate);
 }
+
+// Every part on: hiss above a somnar amount of 0.8, the most drive, damage and ageing.
+static void BM_SomnarFull (benchmark::State& state) { runSomnarStep (state, 1.0); }
 BENCHMARK (BM_SomnarFull);
+
+// The default amount: no hiss yet, the rest at a third of the way.
+static void BM_SomnarDefault (benchmark::State& state) { runSomnarStep (state, 0.304); }
+BENCHMARK (BM_SomnarDefault);

@@ -57,13 +57,18 @@ static void FilterSectionAllActive (benchmark::State& state)
 }
 BENCHMARK (FilterSectionAllActive);
 
-// Range 0: key level in dBFS (-90 below the knee, -55 inside it, -6 at full depth).
-static void DuckerFullDepth (benchmark::State& state)
+// Range 0: peak key level in dBFS (-90 below the knee, -55 inside it, -6 at full depth); range 1: depth in dB
+// (36 at full ducking, 0 with ducking off). The key is a 100 Hz sine, so its envelope ripples as a
+// programme's does, rather than settling on one value.
+static void Ducker (benchmark::State& state)
 {
     LookaheadDucker ducker;
     ducker.prepare (sampleRate);
-    ducker.setDepth (36.0);
-    const std::vector<double> key ((size_t) blockSize, std::pow (10.0, (double) state.range (0) / 20.0));
+    ducker.setDepth ((double) state.range (1));
+    const double peak = std::pow (10.0, (double) state.range (0) / 20.0);
+    std::vector<double> key ((size_t) blockSize);
+    for (int i = 0; i < blockSize; ++i)
+        key[(size_t) i] = peak * std::sin (2.0 * 3.141592653589793 * 100.0 * i / sampleRate);
     StereoBlock wet;
     for (auto _ : state)
     {
@@ -73,7 +78,7 @@ static void DuckerFullDepth (benchmark::State& state)
     }
     setSamplesPerSecond (state);
 }
-BENCHMARK (DuckerFullDepth)->Arg (-90)->Arg (-55)->Arg (-6);
+BENCHMARK (Ducker)->Args ({ -90, 36 })->Args ({ -55, 36 })->Args ({ -6, 36 })->Args ({ -6, 0 });
 
 static void ChorusFullDepth (benchmark::State& state)
 {

@@ -55,7 +55,8 @@ TEST (DriveStage, AtAmountZeroAppliesTheMakeupToTheDcBlockedLowPassedSoftClip)
             const double y = lowPass - previousInput + blocker * previousOutput;
             previousInput = lowPass;
             previousOutput = y;
-            ASSERT_NEAR ((*out)[i], 1.0257 * y, 1.0e-12) << "sample " << i;
+            // The stage's tanh is a rational approximation, within 2e-9 of the library's.
+            ASSERT_NEAR ((*out)[i], 1.0257 * y, 1.0e-8) << "sample " << i;
         }
     }
 }

@@ -48,29 +48,34 @@ TEST (LookaheadDucker, LookaheadIsFiveMillisecondsRounded)
     }
 }
 
+// Also at rates whose lookahead is shorter than the blocks, so that samples written in a block are read in it.
 TEST (LookaheadDucker, DelaysTheWetByExactlyTheLookaheadAcrossBlocks)
 {
-    auto ducker = preparedDucker (0.0);
-    const int n = 2000, lookahead = ducker.getLookahead();
-    std::vector<double> left (n), right (n), key (n, 0.5);
-    for (int i = 0; i < n; ++i)
+    for (double rate : { sampleRate, 1000.0, 100.0 })
     {
-        left[(size_t) i] = i + 1.0;
-        right[(size_t) i] = -(i + 1.0);
-    }
-    const auto input = left;
+        LookaheadDucker ducker;
+        ducker.prepare (rate);
+        const int n = 2000, lookahead = ducker.getLookahead();
+        std::vector<double> left (n), right (n), key (n, 0.5);
+        for (int i = 0; i < n; ++i)
+        {
+            left[(size_t) i] = i + 1.0;
+            right[(size_t) i] = -(i + 1.0);
+        }
+        const auto input = left;
 
-    for (int start = 0, size = 1; start < n; start += size, size = size * 2 + 1)
-    {
-        const int count = std::min (size, n - start);
-        ducker.process (key.data() + start, key.data() + start, left.data() + start, right.data() + start, count);
-    }
+        for (int start = 0, size = 1; start < n; start += size, size = size * 2 + 1)
+        {
+            const int count = std::min (size, n - start);
+            ducker.process (key.data() + start, key.data() + start, left.data() + start, right.data() + start, count);
+        }
 
-    for (int i = 0; i < n; ++i)
-    {
-        const double expected = i < lookahead ? 0.0 : input[(size_t) (i - lookahead)];
-        ASSERT_EQ (left[(size_t) i], expected) << i;
-        ASSERT_EQ (right[(size_t) i], -expected) << i;
+        for (int i = 0; i < n; ++i)
+        {
+            const double expected = i < lookahead ? 0.0 : input[(size_t) (i - lookahead)];
+            ASSERT_EQ (left[(size_t) i], expected) << rate << " Hz, sample " << i;
+            ASSERT_EQ (right[(size_t) i], -expected) << rate << " Hz, sample " << i;
+        }
     }
 }
 

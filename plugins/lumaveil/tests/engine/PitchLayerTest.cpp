@@ -1,6 +1,5 @@
 #include "dsp/PhaseMath.h"
 #include "dsp/PitchLayer.h"
-#include "dsp/RealTransform.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -91,9 +90,10 @@ double rms (const std::vector<double>& signal, size_t start, size_t length)
     return std::sqrt (sum / (double) length);
 }
 
-std::vector<double> runLayer (const std::vector<double>& input, float upGain, float downGain, int blockSize = 512)
+std::vector<double> runLayer (const std::vector<double>& input, float upGain, float downGain, int blockSize = 512,
+                              RealTransform::Engine engine = RealTransform::Engine::fftwWhereAvailable)
 {
-    PitchLayer layer;
+    PitchLayer layer (engine);
     layer.prepare (48000.0);
     layer.setGains (upGain, downGain);
     std::vector<double> output (input.size());
@@ -208,6 +208,21 @@ TEST (PitchLayer, StaysCleanOverAMinuteOfContinuousInput)
     EXPECT_NEAR (rms (output, late, frameSize) / rms (output, early, frameSize), 1.0, 0.01);
 }
 
+// Only rounding tells the transform engines apart. The synthesis phases sum each frame's rounding, so the two
+// drift apart slowly (about 1e-4 of the level after sixteen frames of noise); a wrong scale or bin would be
+// of the order of the level at once.
+TEST (PitchLayer, SoundsTheSameOnEitherTransformEngine)
+{
+    const auto input = noise (16 * frameSize, 3);
+    const auto onFftw = runLayer (input, 0.8f, 0.6f, 512, RealTransform::Engine::fftwWhereAvailable);
+    const auto onFramework = runLayer (input, 0.8f, 0.6f, 512, RealTransform::Engine::framework);
+
+    double worst = 0.0;
+    for (size_t i = 0; i < input.size(); ++i)
+        worst = std::max (worst, std::abs (onFftw[i] - onFramework[i]));
+    EXPECT_LT (worst, 1.0e-3 * rms (onFramework, 0, input.size()));
+}
+
 // A sample a float cannot hold enters as silence instead of poisoning the phases for good.
 TEST (PitchLayer, TakesNonFiniteInputAsSilence)
 {
@@ -219,45 +234,6 @@ TEST (PitchLayer, TakesNonFiniteInputAsSilence)
     poisoned[9000] = -std::numeric_limits<double>::infinity();
 
     EXPECT_EQ (runLayer (poisoned, 1.0f, 1.0f), runLayer (clean, 1.0f, 1.0f));
-}
-
-// The half-size route against the framework's own real transforms, inverse spectra with imaginary DC and
-// Nyquist parts included (both ignore them).
-TEST (RealTransform, MatchesTheFrameworksRealTransforms)
-{
-    constexpr int order = PitchLayer::fftOrder, size = 1 << order;
-    RealTransform transform (order);
-    juce::dsp::FFT reference (order);
-    std::mt19937 generator (9);
-    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-
-    for (bool inverse : { false, true })
-    {
-        std::vector<float> expected (2 * size, 0.0f);
-        for (int i = 0; i < (inverse ? size + 2 : size); ++i)
-            expected[(size_t) i] = distribution (generator);
-        auto actual = expected;
-
-        if (inverse)
-        {
-            transform.inverse (actual.data());
-            reference.performRealOnlyInverseTransform (expected.data());
-        }
-        else
-        {
-            transform.forward (actual.data());
-            reference.performRealOnlyForwardTransform (expected.data(), true);
-        }
-
-        const int compared = inverse ? size : size + 2;
-        float largest = 0.0f, worst = 0.0f;
-        for (int i = 0; i < compared; ++i)
-        {
-            largest = std::max (largest, std::abs (expected[(size_t) i]));
-            worst = std::max (worst, std::abs (actual[(size_t) i] - expected[(size_t) i]));
-        }
-        EXPECT_LT (worst, 2.0e-6f * largest) << (inverse ? "inverse" : "forward");
-    }
 }
 
 // Each lane of the four-bin phase maths against the library, in the ranges the layer uses.

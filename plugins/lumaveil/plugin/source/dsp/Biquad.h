@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Double2.h"
+
 // Second-order section coefficients, normalised so that a0 = 1. The defaults pass the signal through.
 struct BiquadCoefficients
 {
@@ -10,18 +12,33 @@ struct BiquadCoefficients
 BiquadCoefficients designHighPass (double cornerHz, double sampleRate);
 BiquadCoefficients designLowPass (double cornerHz, double sampleRate);
 
-// Direct form I history of one channel.
+// Direct form I history of both channels, left and right in the lanes.
 struct BiquadHistory
 {
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    simd::Double2 x1 {}, x2 {}, y1 {}, y2 {};
+};
 
-    double process (const BiquadCoefficients& c, double x)
+// A section's coefficients in both lanes and its history, held in registers for the length of a loop.
+struct StereoBiquad
+{
+    using Double2 = simd::Double2;
+
+    StereoBiquad (const BiquadCoefficients& c, const BiquadHistory& h)
+        : b0 (Double2::broadcast (c.b0)), b1 (Double2::broadcast (c.b1)), b2 (Double2::broadcast (c.b2)),
+          a1 (Double2::broadcast (c.a1)), a2 (Double2::broadcast (c.a2)), history (h)
     {
-        const double y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
+    }
+
+    Double2 process (Double2 x)
+    {
+        const Double2 y = b0 * x + b1 * history.x1 + b2 * history.x2 - a1 * history.y1 - a2 * history.y2;
+        history.x2 = history.x1;
+        history.x1 = x;
+        history.y2 = history.y1;
+        history.y1 = y;
         return y;
     }
+
+    Double2 b0, b1, b2, a1, a2;
+    BiquadHistory history;
 };

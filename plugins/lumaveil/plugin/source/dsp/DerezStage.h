@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Double2.h"
+
 #include <array>
 
 // Sample-rate and bit-depth reducer of the character chain. Two paths run side by side on every sample:
@@ -14,40 +16,34 @@ public:
     void process (double* left, double* right, int numSamples, float startAmount, float endAmount);
 
 private:
-    // Transposed direct form II.
-    struct Biquad
-    {
-        double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0, s1 = 0.0, s2 = 0.0;
+    using Double2 = simd::Double2;
 
-        double process (double x)
-        {
-            const double y = b0 * x + s1;
-            s1 = b1 * x - a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
-    };
-
+    // Two Butterworth sections in series with the same coefficients, transposed direct form II, the left and
+    // right channel in the lanes; and the path's held value.
     struct Path
     {
-        std::array<Biquad, 2> antiAlias;
-        double held = 0.0;
+        Double2 b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
+        std::array<Double2, 2> s1 {}, s2 {};
+        Double2 held {};
 
-        double filter (double x) { return antiAlias[1].process (antiAlias[0].process (x)); }
+        Double2 section (int n, Double2 x)
+        {
+            const Double2 y = b0 * x + s1[(size_t) n];
+            s1[(size_t) n] = b1 * x - a1 * y + s2[(size_t) n];
+            s2[(size_t) n] = b2 * x - a2 * y;
+            return y;
+        }
+
+        Double2 filter (Double2 x) { return section (1, section (0, x)); }
     };
 
-    struct Channel
-    {
-        Path a, b;
-        double envelope = 1.0e-4;
-    };
-
-    void designAntiAlias (double holdRate, Path Channel::* path);
-    double followEnvelope (double x, double envelope) const;
+    void designAntiAlias (double holdRate, Path& path);
+    void processActive (double* left, double* right, int numSamples, double startAmount, double endAmount);
 
     double sampleRate = 44100.0;
     double counterA = 0.0, counterB = 0.0;
     double attack = 0.0, release = 0.0;
     bool active = false;
-    std::array<Channel, 2> channels;
+    Path pathA, pathB;
+    Double2 envelope {};
 };

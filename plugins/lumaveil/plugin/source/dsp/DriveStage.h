@@ -8,14 +8,20 @@
 class DriveStage
 {
 public:
+    using Double2 = simd::Double2;
+
+    // The tone low-pass and the DC blocker's history, left and right in the lanes.
+    struct FilterState
+    {
+        Double2 tone {}, previousInput {}, previousOutput {};
+    };
+
     void prepare (double sampleRate);
     void reset();
     void setAmount (float startAmount, float endAmount);
     void process (double* left, double* right, int numSamples);
 
 private:
-    using Double2 = simd::Double2;
-
     void updateCoefficients (double amount);
     void processRun (double* left, double* right, int numSamples);
 
@@ -23,6 +29,5 @@ private:
     double startAmount = 0.0, endAmount = 0.0;
     double shaperGain = 1.0, inverseShaperGain = 1.0, bump = 0.0, makeup = 1.0, toneCoefficient = 0.0;
     double dcCoefficient = 0.0;
-    // Left and right in the two lanes.
-    Double2 tone {}, previousInput {}, previousOutput {};
+    FilterState filters;
 };

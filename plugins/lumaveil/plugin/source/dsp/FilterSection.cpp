@@ -32,12 +32,17 @@ void FilterSection::setTilt (float tiltDb)
     tilt.setTilt (tiltDb);
 }
 
+// Both channels in the lanes, the three filters in one pass.
 void FilterSection::process (double* left, double* right, int numSamples)
 {
+    StereoBiquad highPass (hpfCoefficients, highPassHistory), lowPass (lpfCoefficients, lowPassHistory);
+    auto tilting = tilt.beginRun();
     for (int i = 0; i < numSamples; ++i)
     {
-        left[i] = lowPassHistory[0].process (lpfCoefficients, highPassHistory[0].process (hpfCoefficients, left[i]));
-        right[i] = lowPassHistory[1].process (lpfCoefficients, highPassHistory[1].process (hpfCoefficients, right[i]));
+        const auto x = simd::Double2::load (left, right, i);
+        tilting.process (lowPass.process (highPass.process (x))).store (left, right, i);
     }
-    tilt.process (left, right, numSamples);
+    highPassHistory = highPass.history;
+    lowPassHistory = lowPass.history;
+    tilt.endRun (tilting);
 }

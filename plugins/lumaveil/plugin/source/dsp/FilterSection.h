@@ -3,8 +3,6 @@
 #include "Biquad.h"
 #include "TiltEq.h"
 
-#include <array>
-
 // Wet-path filter section: high-pass, low-pass and tilt equaliser, in place.
 class FilterSection
 {
@@ -18,6 +16,6 @@ public:
 private:
     double sampleRate = 44100.0;
     BiquadCoefficients hpfCoefficients, lpfCoefficients;
-    std::array<BiquadHistory, 2> highPassHistory, lowPassHistory;
+    BiquadHistory highPassHistory, lowPassHistory;
     TiltEq tilt;
 };

@@ -35,10 +35,11 @@ void LevelMatcher::resetEnvelopes()
 LUMAVEIL_DISPATCHED void LevelMatcher::follow (double& envelope, const double* left, const double* right, int numSamples) const
 {
     // A step is e' = c e + (1 - c) m with c the attack coefficient when m > e, else the release one. The
-    // attack step minus the release step is (release - attack) (m - e), so the step taken is always the
-    // larger one: e' = max over c of (c e + (1 - c) m). Two steps are then the largest of the four ways
-    // through them, c2 c1 e + c2 (1 - c1) m1 + (1 - c2) m2, so the recursion waits on one multiply-add
-    // and two maxima per pair of samples, with no branch to mispredict at every turn of the level.
+    // attack step minus the release step is (release - attack) (m - e), release > attack (200 ms against
+    // 2 ms), so the step taken is always the larger one: e' = max over c of (c e + (1 - c) m). Two steps
+    // are then the largest of the four ways through them, c2 c1 e + c2 (1 - c1) m1 + (1 - c2) m2, so the
+    // recursion waits on one multiply-add and two maxima per pair of samples, with no branch to
+    // mispredict at every turn of the level.
     const double c[2] = { attack, release };
     double twice[4], first[4], second[4];
     for (size_t path = 0; path < 4; ++path)

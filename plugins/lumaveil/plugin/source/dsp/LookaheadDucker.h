@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Double2.h"
+
+#include <array>
 #include <vector>
 
 // Ducks the wet under the dry key; the wet runs through the lookahead delay, which is the plug-in's latency.
@@ -13,13 +16,36 @@ public:
     int getLookahead() const { return lookahead; }
 
 private:
-    double wantedReduction (double envelope) const;
+    using Double2 = simd::Double2;
 
-    double keyAttack = 0.0, keyRelease = 0.0;
+    static constexpr int runLength = 32;
+
+    // A run of samples between the two chains (key envelope, followers): what the key's pass leaves for the
+    // followers and the gains, with a spare slot for the two-sample steps over an odd length. The chains'
+    // states are kept whole, so that the two-sample steps read them back from where they were stored whole.
+    struct Run
+    {
+        int start = 0, length = 0;
+        std::array<Double2, runLength + 1> envelopes; // in both lanes
+        std::array<Double2, runLength + 1> followers;  // fast, slow
+        std::array<double, runLength + 1> reductions, delayedLeft, delayedRight;
+    };
+
+    // A one-pole follower's coefficient c and 1 - c, for attack and release.
+    struct FollowerCoefficients
+    {
+        Double2 attack {}, attackInput {}, release {}, releaseInput {};
+    };
+
+    void exchangeWithRing (Run& run, const double* wetLeft, const double* wetRight);
+    void wantedReductions (Run& run) const;
+    void applyGains (Run& run, double* wetLeft, double* wetRight);
+
+    FollowerCoefficients keyCoefficients;      // the key envelope, in both lanes
+    FollowerCoefficients followerCoefficients; // fast, slow
     double keyEnvelope = 0.0;
-    double fastAttack = 0.0, fastRelease = 0.0;
-    double slowAttack = 0.0, slowRelease = 0.0;
-    double fastFollower = 0.0, slowFollower = 0.0;
+    Double2 followers {};                            // fast, slow: reductions in dB
+    double steadyReduction = -1.0, steadyGain = 1.0; // the last reduction in dB and its gain
     double depth = 0.0;
     double fullDepthEnvelope = 0.0; // key envelope from which the wanted reduction is the whole depth
     int lookahead = 0;

@@ -47,7 +47,7 @@ void PitchLayer::prepare (double)
     up.phase.assign (padded (numUpBins), 0.0f);
     down.phase.assign (padded (numDownBins), 0.0f);
     analysisPhase.assign (padded (numBins), 0.0f);
-    frameData.assign (2 * frameSize, 0.0f);
+    upFrame.assign (frameSize, 0.0f);
     magnitude.assign (padded (numBins), 0.0f);
     advance.assign (padded (numBins), 0.0f);
     downMagnitude.assign (padded (numDownBins), 0.0f);
@@ -147,7 +147,7 @@ void PitchLayer::processFrame()
     if (! upActive && ! downActive)
         return;
 
-    float* data = frameData.data();
+    float* data = fft.samples();
     const float* window = analysisWindow.data();
     const int firstPart = frameSize - writePos;
     for (int j = 0; j < firstPart; ++j)
@@ -155,25 +155,25 @@ void PitchLayer::processFrame()
     for (int j = firstPart; j < frameSize; ++j)
         data[j] = (float) inputRing[(size_t) (j - firstPart)] * window[j];
 
-    fft.forward (data);
+    fft.forward();
     analyse (downActive ? numBins : numUpBins);
 
     if (upActive)
     {
         synthesiseUp();
-        overlapAdd (up.accumulator);
+        overlapAdd (upFrame.data(), up.accumulator);
     }
 
     if (downActive)
     {
         synthesiseDown();
-        overlapAdd (down.accumulator);
+        overlapAdd (fft.samples(), down.accumulator);
     }
 }
 
 void PitchLayer::analyse (int numAnalysedBins)
 {
-    float* bins = frameData.data();
+    float* bins = fft.bins();
     float* previous = analysisPhase.data();
     float* mag = magnitude.data();
     float* adv = advance.data();
@@ -204,14 +204,16 @@ void PitchLayer::analyse (int numAnalysedBins)
 // level, played twice.
 void PitchLayer::synthesiseUp()
 {
-    float* data = frameData.data();
-    synthesiseBins (magnitude.data(), advance.data(), 2.0f, phaseStep, up.phase.data(), numUpBins, data);
-    data[2 * numUpBins] = data[2 * numUpBins + 1] = 0.0f;
-    halfSizeFft.inverse (data);
+    float* bins = halfSizeFft.bins();
+    synthesiseBins (magnitude.data(), advance.data(), 2.0f, phaseStep, up.phase.data(), numUpBins, bins);
+    bins[2 * numUpBins] = bins[2 * numUpBins + 1] = 0.0f;
+    halfSizeFft.inverse();
 
+    const float* half = halfSizeFft.samples();
+    float* frame = upFrame.data();
     constexpr int halfFrame = frameSize / 2;
     for (int j = 0; j < halfFrame; ++j)
-        data[j + halfFrame] = data[j] = 0.5f * data[j];
+        frame[j + halfFrame] = frame[j] = 0.5f * half[j];
 }
 
 // Bin j gathers the even bin 2j at half its phase advance and half of each odd neighbour's magnitude.
@@ -229,15 +231,14 @@ void PitchLayer::synthesiseDown()
     for (int j = 0; j < numDownBins; ++j)
         downAdvance[(size_t) j] = adv[2 * j];
 
-    float* bins = frameData.data();
+    float* bins = fft.bins();
     synthesiseBins (gathered, downAdvance.data(), 0.5f, phaseStep, down.phase.data(), padded (numDownBins), bins);
     std::fill (bins + 2 * numDownBins, bins + 2 * numBins, 0.0f);
-    fft.inverse (bins);
+    fft.inverse();
 }
 
-void PitchLayer::overlapAdd (std::vector<double>& accumulator)
+void PitchLayer::overlapAdd (const float* frame, std::vector<double>& accumulator)
 {
-    const float* frame = frameData.data();
     const float* window = synthesisWindow.data();
     double* sum = accumulator.data();
     const int firstPart = std::min (frameSize, accumulatorSize - readPos);

@@ -23,6 +23,9 @@ public:
     static constexpr int numUpBins = frameSize / 4;
     static constexpr int numDownBins = frameSize / 4 + 1;
 
+    PitchLayer() = default;
+    explicit PitchLayer (RealTransform::Engine engine) : fft { fftOrder, engine }, halfSizeFft { fftOrder - 1, engine } {}
+
     void prepare (double sampleRate);
     void reset();
     void setGains (float newUpGain, float newDownGain) { upGain = newUpGain; downGain = newDownGain; }
@@ -42,7 +45,7 @@ private:
     void analyse (int numAnalysedBins);
     void synthesiseUp();
     void synthesiseDown();
-    void overlapAdd (std::vector<double>& accumulator);
+    void overlapAdd (const float* frame, std::vector<double>& accumulator);
 
     // The octave up has only even bins, so its frame is a half-size frame played twice.
     RealTransform fft { fftOrder }, halfSizeFft { fftOrder - 1 };
@@ -51,9 +54,9 @@ private:
     std::vector<float> analysisWindow, synthesisWindow, analysisPhase;
     Synthesis up, down;
 
-    // Scratch for one frame: the transforms' samples and bins, each analysed bin's magnitude and measured phase
-    // advance per hop, and the octave down's gathered bins.
-    std::vector<float> frameData, magnitude, advance, downMagnitude, downAdvance;
+    // Scratch for one frame beside the transforms' own arrays: the octave up's frame, each analysed bin's
+    // magnitude and measured phase advance per hop, and the octave down's gathered bins.
+    std::vector<float> upFrame, magnitude, advance, downMagnitude, downAdvance;
 
     int writePos = 0, readPos = 0, hopCountdown = hopSize;
     float upGain = 0.0f, downGain = 0.0f, phaseStep = 0.0f;

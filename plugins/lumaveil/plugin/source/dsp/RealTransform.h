@@ -1,30 +1,51 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "FftwRealTransform.h"
+#include "FrameworkRealTransform.h"
 
-#include <vector>
+#include <memory>
+#include <new>
 
-// Real transforms of 2^order points (order 4 or more) in the layout of the framework's real-only transforms:
-// bins 0..size / 2 as (re, im) pairs, the inverse scaled by 1 / size and blind to the imaginary parts of DC
-// and Nyquist. Computed through an out-of-place complex transform of half the size: the framework's own real
-// transforms run in place, and FFTW allocates a buffer on every in-place transform. Out of place both of its
-// back ends are allocation-free, and the half-size transform is also the faster on its own engine.
+// Real transforms of 2^order points (order 4 or more) between the unit's own two arrays: `samples` and the
+// bins 0..size / 2 as (re, im) pairs, in the layout of the framework's real-only transforms, the inverse scaled
+// by 1 / size and blind to the imaginary parts of DC and Nyquist. FFTW computes them where the system has it,
+// the framework's FFT otherwise. Construction plans the transforms and is not real-time safe; the transforms
+// allocate nothing and make no system calls.
 class RealTransform
 {
 public:
-    explicit RealTransform (int order);
+    enum class Engine { fftwWhereAvailable, framework };
+
+    explicit RealTransform (int order, Engine engine = Engine::fftwWhereAvailable);
+
+    bool usesFftw() const { return fftw != nullptr; }
+
+    // size floats.
+    float* samples() { return sampleArray; }
+    // size + 2 floats, then spare room for a loop over groups of four bins to run past the last bin.
+    float* bins() { return binArray; }
+
+    // samples to bins; the samples are kept.
+    void forward();
+    // bins to samples; the bins are lost.
+    void inverse();
 
     // `data` holds at least size + 2 floats: the real input in, the size / 2 + 1 bins out.
     void forward (float* data);
 
-    // `data` holds at least size + 2 floats: the bins in, the real output out.
-    void inverse (float* data);
-
 private:
-    using Complex = juce::dsp::Complex<float>;
+    static constexpr std::align_val_t alignment { 64 };
+    struct AlignedDelete
+    {
+        void operator() (float* storage) const { ::operator delete[] (storage, alignment); }
+    };
 
-    int size, half;
-    juce::dsp::FFT fft;
-    std::vector<float> twiddleRe, twiddleIm;  // exp (-2 pi i k / size), k = 0..size / 2
-    std::vector<Complex> buffer;
+    int size;
+    std::unique_ptr<float[], AlignedDelete> storage;
+    float* sampleArray;
+    float* binArray;
+
+    // Exactly one of them.
+    std::unique_ptr<FftwRealTransform> fftw;
+    std::unique_ptr<FrameworkRealTransform> framework;
 };

@@ -101,13 +101,13 @@ LUMAVEIL_DISPATCHED void SomnarStage::finish (double* left, double* right, int n
 
         if constexpr (withTone)
         {
-            s.lowPass1 = a1 * s.lowPass1 + a1In * x;
-            s.lowPass2 = a1 * s.lowPass2 + a1In * s.lowPass1;
-            s.lowPass3 = a1 * s.lowPass3 + a1In * s.lowPass2;
+            s.lowPass1 = a1In * x + a1 * s.lowPass1;
+            s.lowPass2 = a1In * s.lowPass1 + a1 * s.lowPass2;
+            s.lowPass3 = a1In * s.lowPass2 + a1 * s.lowPass3;
             x = s.lowPass3;
-            s.highPassReference = a2 * s.highPassReference + a2In * x;
+            s.highPassReference = a2In * x + a2 * s.highPassReference;
             x = x - s.highPassReference;
-            s.presenceReference = a3 * s.presenceReference + a3In * x;
+            s.presenceReference = a3In * x + a3 * s.presenceReference;
             x = x + presenceGain * (x - s.presenceReference);
         }
 

@@ -138,7 +138,7 @@ LUMAVEIL_DISPATCHED void TapeDamage::bandLimitAndDrive (const double* left, cons
     {
         Double2 x = Double2::load (left, right, i);
         if (bandwidthOn)
-            x = band = kb * band + kbIn * x;
+            x = band = kbIn * x + kb * band;
         signal[i] = x;
         if (! saturationOn)
             continue;
@@ -148,7 +148,7 @@ LUMAVEIL_DISPATCHED void TapeDamage::bandLimitAndDrive (const double* left, cons
         velocity = (wanderScale * (all (0.7) * level + all (0.3)) * generators.nextCentred() + velocity) * all (0.999);
         position = (velocity + position) * all (0.9997);
         const Double2 offset = (wanderBias + position) * all (0.2);
-        driveMix = kd * driveMix + kdIn * x;
+        driveMix = kdIn * x + kd * driveMix;
         driven[i + 1] = (dryWeight * x + driveMixWeight * driveMix + offset) * drive;
         offsets[i] = offset;
         inputLevels[i] = level;
@@ -206,11 +206,11 @@ LUMAVEIL_DISPATCHED void TapeDamage::rideGain (int numSamples)
         const Double2 x = signal[i];
         const Double2 c = simd::abs (x);
         const Double2 target = select (c > riderKnee, simd::max (one - (c - riderKnee) * b * all (1.5), all (0.4)), one);
-        const Double2 fallen = fall * r + fallIn * target, risen = rise * r + riseIn * target;
+        const Double2 fallen = fallIn * target + fall * r, risen = riseIn * target + rise * r;
         r = select (r > target, fallen, risen);
         riders[i] = r;
 
-        split = p * split + pIn * x;
+        split = pIn * x + p * split;
         signal[i] = x - split + r * split;
 
         level = level + (c - level) * select (c > level, all (0.002), all (0.0002));
@@ -263,7 +263,7 @@ LUMAVEIL_DISPATCHED void TapeDamage::wearAndStore (double* left, double* right, 
     for (int i = 0; i < numSamples; ++i)
     {
         const Double2 y = signal[i], q = wearPoles[i];
-        lowPass = q * lowPass + (one - q) * y;
+        lowPass = (one - q) * y + q * lowPass;
         const Double2 t = all (0.7) * wears[i] * b;
         ((one - t) * y + t * lowPass).store (left, right, i);
     }

@@ -133,20 +133,20 @@ LUMAVEIL_DISPATCHED void TapeModel::filter (double* left, double* right, const D
     for (int i = 0; i < numSamples; ++i)
     {
         const Double2 y = saturated[i];
-        e = g * e + gIn * y;
+        e = gIn * y + g * e;
         const Double2 h = y + (y - e) * emphasisGain;
-        r = g * r + gIn * h;
+        r = gIn * h + g * r;
         const Double2 z = h - (h - r) * emphasisGain;
-        t = o * t + oIn * z;
+        t = oIn * z + o * t;
         Double2 out = t;
         if (hissOn)
         {
             const Double2 m1 = generators.nextBipolar();
-            p = a * p + aIn * m1;
+            p = aIn * m1 + a * p;
             const Double2 raised = m1 + half * (m1 - p);
-            q = b * q + bIn * raised;
+            q = bIn * raised + b * q;
             const Double2 m2 = generators.nextBipolar();
-            v = c * v + cIn * (raised - q);
+            v = cIn * (raised - q) + c * v;
             f = f + follow * (simd::abs (t) - f);
             out = t + (shapedGain * v + m2 * f * followingGain);
         }

@@ -14,7 +14,7 @@ void TiltEq::prepare (double sampleRate)
 
 void TiltEq::reset()
 {
-    lowLeft = lowRight = 0.0;
+    low = Double2 {};
 }
 
 void TiltEq::setTilt (float tiltDb)
@@ -26,23 +26,16 @@ void TiltEq::setTilt (float tiltDb)
     flat = k <= 1.0;
 }
 
-void TiltEq::process (double* left, double* right, int numSamples)
+TiltEq::Run TiltEq::beginRun() const
 {
-    processChannel (left, lowLeft, numSamples);
-    processChannel (right, lowRight, numSamples);
+    return { Double2::broadcast (splitCoefficient), Double2::broadcast (1.0 - splitCoefficient),
+             Double2::broadcast (lowGain), Double2::broadcast (highGain), low, flat };
 }
 
-void TiltEq::processChannel (double* samples, double& low, int numSamples) const
+void TiltEq::process (double* left, double* right, int numSamples)
 {
-    const double a = splitCoefficient;
-    double lp = low;
+    auto run = beginRun();
     for (int i = 0; i < numSamples; ++i)
-    {
-        const double x = samples[i];
-        lp = (1.0 - a) * x + a * lp;
-        // Unit gains would only add rounding; the low state keeps running all the same.
-        if (! flat)
-            samples[i] = (x - lp) * highGain + lp * lowGain;
-    }
-    low = lp;
+        run.process (Double2::load (left, right, i)).store (left, right, i);
+    endRun (run);
 }

@@ -28,6 +28,7 @@ double plusQuarterTurn (double phase)
     const double turned = phase + 0.5 * std::numbers::pi;
     return turned > twoPi ? turned - twoPi : turned;
 }
+
 // One LFO component over four consecutive samples, rotating on by four increments at a time.
 template <typename Lanes>
 struct LfoComponent
@@ -147,7 +148,8 @@ inline Double2 WowDelay::readInterpolated (int newestPosition, Double2 delay) co
     return (((o + n) * all (0.5) - c) * t + (o - n) * all (0.5)) * t + c;
 }
 
-// The LFO over the next samples, four at a time. The rotations start each chunk at the exact phases.
+// The LFO over the next samples, four at a time (up to the next multiple of four). The rotations start
+// each chunk at the phases, which then step on by the chunk's length at once.
 void WowDelay::computeLfo (double* lfo, int numSamples)
 {
     const Double2 firstSines = simd::sin (Double2::make (phases[0], phases[1]));
@@ -162,15 +164,15 @@ void WowDelay::computeLfo (double* lfo, int numSamples)
         {
             return LfoComponent<Lanes> (sines[k], cosines[k], lfoStep.cosine[k], lfoStep.sine[k], lfoStep.cosine4[k], lfoStep.sine4[k]);
         };
-        auto first = component (0), second = component (1), third3 = component (2);
-        const Lanes w1 = Lanes::broadcast (lfoWeights[0]), w2 = Lanes::broadcast (lfoWeights[1]);
-        const Lanes w3 = Lanes::broadcast (lfoWeights[2]);
+        auto slow = component (0), middle = component (1), fast = component (2);
+        const Lanes slowWeight = Lanes::broadcast (lfoWeights[0]), middleWeight = Lanes::broadcast (lfoWeights[1]);
+        const Lanes fastWeight = Lanes::broadcast (lfoWeights[2]);
         for (int i = 0; i < numSamples; i += 4)
         {
-            (w1 * first.sines + w2 * second.sines + w3 * third3.sines).store (lfo + i);
-            first.rotate();
-            second.rotate();
-            third3.rotate();
+            (slowWeight * slow.sines + middleWeight * middle.sines + fastWeight * fast.sines).store (lfo + i);
+            slow.rotate();
+            middle.rotate();
+            fast.rotate();
         }
     });
 
@@ -193,10 +195,12 @@ LUMAVEIL_DISPATCHED void WowDelay::advanceModulation (Double2* delays, const dou
     Double2 position = Double2::make (channels[0].walkPosition, channels[1].walkPosition);
     XorshiftPair generators ({ channels[0].generator, channels[1].generator });
 
+    // The walk's products distributed over its sums, so that each recursion waits on one multiply-add.
+    const Double2 step = all (2e-4 * 0.999), velocityKeep = all (0.999), positionKeep = all (0.9999);
     for (int i = 0; i < numSamples; ++i)
     {
-        velocity = (generators.nextCentred() * all (2e-4) + velocity) * all (0.999);
-        position = (velocity + position) * all (0.9999);
+        velocity = generators.nextCentred() * step + velocity * velocityKeep;
+        position = velocity * positionKeep + position * positionKeep;
         delays[i] = simd::min (simd::max ((spread * position + all (lfo[i])) * scale + all (1.0), all (minimumDelay)),
                                maximumDelay);
     }

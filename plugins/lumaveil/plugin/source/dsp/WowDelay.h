@@ -24,7 +24,7 @@ private:
 
     struct Channel
     {
-        // A chunk longer than the ring, since each chunk is written whole before it is read and the
+        // Longer than the ring by a chunk, since each chunk is written whole before it is read and the
         // oldest samples a read may reach must survive the chunk's writes; then copies of the first
         // two slots, so that a read's three neighbours never wrap.
         std::vector<double> ring;
