@@ -61,7 +61,8 @@ void setRealtimeFactor (benchmark::State& state, int64_t samplesPerIteration)
 static void BM_FourPitchLayers (benchmark::State& state)
 {
     const auto engine = engineOf (state);
-    std::array<PitchLayer, 4> layers { PitchLayer (engine), PitchLayer (engine), PitchLayer (engine), PitchLayer (engine) };
+    std::array<PitchLayer, 4> layers { PitchLayer (engine), PitchLayer (engine),
+                                       PitchLayer (engine), PitchLayer (engine) };
     if (! available (state, RealTransform (PitchLayer::fftOrder, engine)))
         return;
     state.SetLabel (engineName (state));
@@ -122,7 +123,10 @@ static void BM_RealTransformRoundTrip (benchmark::State& state)
         benchmark::DoNotOptimize (transform.samples());
     }
 }
-BENCHMARK (BM_RealTransformRoundTrip)->Args ({ fftw, realTransform })->Args ({ framework, realTransform })->Args ({ framework, frameworkInPlace });
+BENCHMARK (BM_RealTransformRoundTrip)
+    ->Args ({ fftw, realTransform })
+    ->Args ({ framework, realTransform })
+    ->Args ({ framework, frameworkInPlace });
 
 // One frame's worth of each function: the library against the vectorisable approximation.
 enum Implementation : int64_t { library, approximation };

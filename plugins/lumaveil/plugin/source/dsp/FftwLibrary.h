@@ -19,8 +19,8 @@ public:
     static std::shared_ptr<const FftwLibrary> load();
 
     // Out-of-place real transforms of `size` points: `size` reals to or from size / 2 + 1 (re, im) pairs,
-    // unscaled. The inverse overwrites its input. The plans measure the arrays they are made for and run on
-    // those arrays only. Null where FFTW refuses the size.
+    // unscaled; the inverse overwrites its input. A plan runs on the arrays it is made for, and making it
+    // overwrites them. Null where FFTW refuses the size.
     Plan planRealForward (int size, float* input, float* outputPairs) const;
     Plan planRealInverse (int size, float* inputPairs, float* output) const;
     void destroy (Plan plan) const;

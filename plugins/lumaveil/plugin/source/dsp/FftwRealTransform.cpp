@@ -13,7 +13,8 @@ std::unique_ptr<FftwRealTransform> FftwRealTransform::create (int order, float* 
 FftwRealTransform::FftwRealTransform (std::shared_ptr<const FftwLibrary> library, int order, float* samplesToUse,
                                       float* binsToUse)
     : fftw (std::move (library)), size (1 << order), samples (samplesToUse), bins (binsToUse),
-      forwardPlan (fftw->planRealForward (size, samples, bins)), inversePlan (fftw->planRealInverse (size, bins, samples))
+      forwardPlan (fftw->planRealForward (size, samples, bins)),
+      inversePlan (fftw->planRealInverse (size, bins, samples))
 {
 }
 

@@ -188,7 +188,12 @@ LUMAVEIL_DISPATCHED void LookaheadDucker::applyGains (Run& run, double* wetLeft,
     double* const left = wetLeft + run.start;
     double* const right = wetRight + run.start;
     const int length = run.length;
-    run.followers[(size_t) (length | 1)] = run.followers[(size_t) length - 1];
+    if (length % 2 != 0)
+    {
+        run.followers[(size_t) length] = run.followers[(size_t) length - 1];
+        run.delayedLeft[(size_t) length] = run.delayedLeft[(size_t) length - 1];
+        run.delayedRight[(size_t) length] = run.delayedRight[(size_t) length - 1];
+    }
 
     // The applied reduction is the larger follower's, two samples at a time.
     std::array<Double2, runLength / 2 + 1> applied;
@@ -240,8 +245,9 @@ LUMAVEIL_DISPATCHED void LookaheadDucker::applyGains (Run& run, double* wetLeft,
 // Two samples at a time; an odd run repeats its last envelope.
 LUMAVEIL_DISPATCHED void LookaheadDucker::wantedReductions (Run& run) const
 {
-    const int length = run.length + (run.length & 1);
-    run.envelopes[(size_t) length - 1] = run.envelopes[(size_t) run.length - 1];
+    const int length = run.length + run.length % 2;
+    if (run.length % 2 != 0)
+        run.envelopes[(size_t) run.length] = run.envelopes[(size_t) run.length - 1];
     const auto envelopePair = [&run] (size_t i) {
         return Double2::make (run.envelopes[i].left(), run.envelopes[i + 1].left());
     };

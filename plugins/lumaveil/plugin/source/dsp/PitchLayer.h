@@ -24,7 +24,8 @@ public:
     static constexpr int numDownBins = frameSize / 4 + 1;
 
     PitchLayer() = default;
-    explicit PitchLayer (RealTransform::Engine engine) : fft { fftOrder, engine }, halfSizeFft { fftOrder - 1, engine } {}
+    explicit PitchLayer (RealTransform::Engine engine)
+        : fft { fftOrder, engine }, halfSizeFft { fftOrder - 1, engine } {}
 
     void prepare (double sampleRate);
     void reset();

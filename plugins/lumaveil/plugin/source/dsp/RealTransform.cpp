@@ -6,9 +6,8 @@
 
 namespace
 {
-// Both arrays start on a cache line; the bins have room for three more.
-constexpr int spareBinFloats = 6;
-constexpr size_t binArraySize (int size) { return (size_t) size + 2 + spareBinFloats; }
+// The samples, then the bins with room for three more: both start on a cache line.
+constexpr size_t storageSize (int size) { return 2 * (size_t) size + 8; }
 
 // Vector loads and stores, not the C library's copy: on some processors its string moves slow down some
 // twenty-fold when the destination lies just above the source modulo 4096, and callers' arrays fall where the
@@ -25,13 +24,13 @@ void copyFloats (const float* source, int count, float* destination)
 
 RealTransform::RealTransform (int order, Engine engine)
     : size (1 << order),
-      storage (static_cast<float*> (::operator new[] (((size_t) size + binArraySize (size)) * sizeof (float), alignment))),
+      storage (static_cast<float*> (::operator new[] (storageSize (size) * sizeof (float), alignment))),
       sampleArray (storage.get()), binArray (storage.get() + size),
       fftw (engine == Engine::fftwWhereAvailable ? FftwRealTransform::create (order, sampleArray, binArray) : nullptr),
       framework (fftw == nullptr ? std::make_unique<FrameworkRealTransform> (order) : nullptr)
 {
     // FFTW's planner measures on the arrays and leaves them in any state.
-    std::fill (storage.get(), storage.get() + size + binArraySize (size), 0.0f);
+    std::fill_n (storage.get(), storageSize (size), 0.0f);
 }
 
 void RealTransform::forward()
