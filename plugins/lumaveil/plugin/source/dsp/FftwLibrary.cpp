@@ -24,12 +24,14 @@ std::shared_ptr<const FftwLibrary> FftwLibrary::load()
 #if LUMAVEIL_NO_FFTW
     return nullptr;
 #else
-    static const std::shared_ptr<const FftwLibrary> binding = []
+    // Never released: FFTW keeps its planner's state in its own globals for the life of the process, and
+    // unloading the library at exit would strand that state.
+    static const auto* const binding = new std::shared_ptr<const FftwLibrary> ([]
     {
         std::shared_ptr<FftwLibrary> library (new FftwLibrary());
         return library->bind() ? library : nullptr;
-    }();
-    return binding;
+    }());
+    return *binding;
 #endif
 }
 
