@@ -415,6 +415,9 @@ void LumaveilEngine::mixDryWet (int numSamples)
     const double target = routingChanged ? 0.0 : 1.0;
     const double downStep = routing.downStepFor (routingChanged, numSamples);
 
+    // A fade resting fully in stays there for the whole block.
+    const bool fadeResting = ! routingChanged && routing.routingFade == 1.0;
+
     // A resting mix has one pair of gains for the whole block.
     const bool mixRamping = smooth.mix.isSmoothing();
     double m = smooth.mix.getCurrentValue();
@@ -428,7 +431,7 @@ void LumaveilEngine::mixDryWet (int numSamples)
             wetGain = std::sin (m * halfPi);
             dryGain = std::cos (m * halfPi);
         }
-        const double fade = routing.advanceFade (target, downStep);
+        const double fade = fadeResting ? 1.0 : routing.advanceFade (target, downStep);
         for (size_t ch = 0; ch < 2; ++ch)
             wetBuffer[ch][i] = wetGain * wetBuffer[ch][i] * fade + dryGain * dryBuffer[ch][i];
     }
