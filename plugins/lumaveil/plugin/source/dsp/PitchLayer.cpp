@@ -1,5 +1,6 @@
 #include "PitchLayer.h"
 
+#include "CpuDispatch.h"
 #include "PhaseMath.h"
 
 #include <algorithm>
@@ -23,8 +24,8 @@ constexpr float overlapGain = 0.6666667f;
 // Moves each bin's phase on by its advance (times advanceScale) and the unit's offset and writes the bins as
 // (re, im) pairs. The phases are wrapped every frame: an unbounded float accumulator loses its fraction
 // within seconds and the layer turns to noise.
-void synthesiseBins (const float* magnitudes, const float* advances, float advanceScale, float phaseStep,
-                     float* phases, int count, float* pairs)
+LUMAVEIL_DISPATCHED void synthesiseBins (const float* magnitudes, const float* advances, float advanceScale, float phaseStep,
+                                         float* phases, int count, float* pairs)
 {
     const Float4 scale = Float4::broadcast (advanceScale), step = Float4::broadcast (phaseStep);
     for (int k = 0; k < count; k += 4)
@@ -171,7 +172,7 @@ void PitchLayer::processFrame()
     }
 }
 
-void PitchLayer::analyse (int numAnalysedBins)
+LUMAVEIL_DISPATCHED void PitchLayer::analyse (int numAnalysedBins)
 {
     float* bins = fft.bins();
     float* previous = analysisPhase.data();
