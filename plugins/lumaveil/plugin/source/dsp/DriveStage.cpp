@@ -1,5 +1,6 @@
 #include "DriveStage.h"
 
+#include "CpuDispatch.h"
 #include "DriveMakeupTable.h"
 #include "FastLaneMath.h"
 #include "LaneMath.h"
@@ -84,7 +85,7 @@ template <bool wideLanes>
 // GCC on x86-64 Linux resolves an AVX2 version at load time, as for the dispatched loops elsewhere; only
 // there are four lanes used, since the baseline's lowering of the four-lane type goes through memory and is
 // slower than single frames.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#if LUMAVEIL_TWO_BUILDS
 __attribute__ ((target ("arch=x86-64-v3"))) void processFrames (double* left, double* right, int numSamples,
                                                                 const RunCoefficients& c, DriveStage::FilterState& state)
 {

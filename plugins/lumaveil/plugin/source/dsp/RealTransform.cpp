@@ -29,7 +29,8 @@ RealTransform::RealTransform (int order, Engine engine)
       fftw (engine == Engine::fftwWhereAvailable ? FftwRealTransform::create (order, sampleArray, binArray) : nullptr),
       framework (fftw == nullptr ? std::make_unique<FrameworkRealTransform> (order) : nullptr)
 {
-    // FFTW's planner measures on the arrays and leaves them in any state.
+    // Zeros to start: loops over groups of four bins read the spare room past the last bin, and a planner
+    // may use the arrays as scratch.
     std::fill_n (storage.get(), storageSize (size), 0.0f);
 }
 
