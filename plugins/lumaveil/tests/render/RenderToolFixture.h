@@ -9,8 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,7 +98,8 @@ protected:
         ASSERT_NE (::mkdtemp (pattern.data()), nullptr);
         folder = juce::File (pattern);
     }
-    void TearDown() override { folder.deleteRecursively (false); }
+    // std::filesystem, since the framework leaves sockets and FIFOs behind.
+    void TearDown() override { std::filesystem::remove_all (folder.getFullPathName().toStdString()); }
 
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
 
