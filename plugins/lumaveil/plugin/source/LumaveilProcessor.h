@@ -2,7 +2,7 @@
 
 #include "MeterSet.h"
 #include "SpectrumAnalyser.h"
-#include "dsp/LumaveilEngine.h"
+#include "dsp/engine/LumaveilEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
