@@ -1,5 +1,6 @@
 #include "LumaveilProcessor.h"
 
+#include "LegalValues.h"
 #include "LumaveilEditor.h"
 #include "ParameterLayout.h"
 #include "PluginState.h"
@@ -26,6 +27,7 @@ LumaveilProcessor::LumaveilProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, "LumaveilParameters", createParameterLayout())
 {
+    LegalValues::settle (valueTreeState);
     static_assert (std::size (valueIds) == numValues);
     for (size_t i = 0; i < parameterValues.size(); ++i)
         parameterValues[i] = valueTreeState.getRawParameterValue (valueIds[i]);
@@ -209,6 +211,7 @@ void LumaveilProcessor::setStateInformation (const void* data, int sizeInBytes)
     advancedOpen.store (settings.advancedOpen);
 
     PluginState::replaceNonFiniteValues (*xml, valueTreeState);
+    LegalValues::snapSavedValues (*xml, valueTreeState);
     valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
 
     // After the value tree's lock is released, so the two locks are never held together.
