@@ -60,6 +60,7 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
 
     if (engine.getLatencySamples() != getLatencySamples())
         setLatencySamples (engine.getLatencySamples());
+    announceValuesToLv2Host();
 }
 
 void LumaveilProcessor::releaseResources() { engine.reset(); }
@@ -214,9 +215,23 @@ void LumaveilProcessor::setStateInformation (const void* data, int sizeInBytes)
     LegalValues::snapSavedValues (*xml, valueTreeState);
     valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
 
-    // After the value tree's lock is released, so the two locks are never held together.
-    const juce::ScopedLock lock (getCallbackLock());
-    engine.reset();
+    {
+        // After the value tree's lock is released, so the two locks are never held together.
+        const juce::ScopedLock lock (getCallbackLock());
+        engine.reset();
+    }
+    announceValuesToLv2Host();
+}
+
+// The framework's LV2 wrapper tells the host only of values that change and leaves the host's request for them
+// unanswered, so a host would show every parameter at 0. Tell it all of them once the wrapper listens (it
+// prepares right after it starts to) and after every restore; the wrapper sends them with its next run.
+void LumaveilProcessor::announceValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new LumaveilProcessor(); }

@@ -60,6 +60,7 @@ public:
 private:
     void timerCallback() override { updateRoutingWord(); }
     void writeEngineParameters();
+    void announceValuesToLv2Host();
     void processInChunks (juce::AudioBuffer<float>& buffer);
 
     juce::AudioProcessorValueTreeState valueTreeState;

@@ -1,3 +1,4 @@
+#include "HostDriver.h"
 #include "LumaveilProcessor.h"
 #include "ParameterAccess.h"
 
@@ -43,6 +44,15 @@ void restoreXml (LumaveilProcessor& processor, const juce::String& text)
     processor.setStateInformation (block.getData(), (int) block.getSize());
 }
 
+// Counts what the processor tells its listeners (the LV2 wrapper is one) about parameter values.
+struct ValueRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { values[index] = value; ++calls; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::map<int, float> values;
+    int calls = 0;
+};
 } // namespace
 
 TEST (LegalValues, EveryParameterStartsOnItsLegalDefault)
@@ -106,4 +116,40 @@ TEST (LegalValues, AStateRestoresAndSavesLegalValues)
     restoreXml (processor, "<LumaveilParameters paramSchema=\"141\"><PARAM id=\"dimension\" value=\"1.99999988079071\"/>"
                            "</LumaveilParameters>");
     EXPECT_EQ (savedValue (*savedXml (processor), "dimension"), "2.0");
+}
+
+TEST (Lv2HostValues, AnLv2HostIsToldEveryValueAfterPreparingAndAfterARestore)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+    LumaveilProcessor processor;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ValueRecorder recorder;
+    processor.addListener (&recorder);
+
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (recorder.calls, 31);
+    EXPECT_EQ (recorder.values[1], processor.getParameters()[1]->getValue()); // dimension at its default
+
+    LumaveilProcessor other;
+    setPlainValue (other, "mix", 1.0f);
+    juce::MemoryBlock state;
+    other.getStateInformation (state);
+    recorder = {};
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (recorder.values.size(), 31u);
+    EXPECT_EQ (recorder.values[0], 1.0f);
+    processor.removeListener (&recorder);
+}
+
+TEST (Lv2HostValues, OtherHostsAreToldOnlyOfChanges)
+{
+    LumaveilProcessor processor;
+    ValueRecorder recorder;
+    processor.addListener (&recorder);
+    HostDriver host (processor);
+    host.initialise (48000.0);
+    const auto state = host.saveState();
+    host.restoreState (state.getData(), (int) state.getSize());
+    EXPECT_EQ (recorder.calls, 0);
+    processor.removeListener (&recorder);
 }
