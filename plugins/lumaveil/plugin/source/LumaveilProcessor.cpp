@@ -9,12 +9,10 @@
 
 namespace
 {
-constexpr const char* valueIds[] = {
-    "mix", "dimension", "expanse", "timbre", "ascend", "descend", "drive", "somnar", "shimmer", "input_gain",
-    "output_gain", "diffusion", "damping", "mod_depth", "mod_rate", "hpf_freq", "lpf_freq", "ducking_amount",
-    "tilt_eq", "hiss", "saturation", "wow_rate", "wow_rnd", "filter_path", "somnar_path", "shimmer_path", "char_pos",
-    "derez", "char_order",
-};
+// The parameters the processor reads itself, besides the engine fields.
+constexpr auto hissIndex = parameterIndex ("hiss"), saturationIndex = parameterIndex ("saturation"),
+               shimmerPathIndex = parameterIndex ("shimmer_path"), charPosIndex = parameterIndex ("char_pos");
+static_assert (std::max ({ hissIndex, saturationIndex, shimmerPathIndex, charPosIndex }) < numParameters);
 
 constexpr int shimmerLoopBit = 16;
 
@@ -28,9 +26,8 @@ LumaveilProcessor::LumaveilProcessor()
       valueTreeState (*this, nullptr, "LumaveilParameters", createParameterLayout())
 {
     LegalValues::settle (valueTreeState);
-    static_assert (std::size (valueIds) == numValues);
-    for (size_t i = 0; i < parameterValues.size(); ++i)
-        parameterValues[i] = valueTreeState.getRawParameterValue (valueIds[i]);
+    for (size_t i = 0; i < numParameters; ++i)
+        parameterValues[i] = valueTreeState.getRawParameterValue (parameterTable[i].id);
     startTimer (16);
 }
 
@@ -49,8 +46,8 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
     const int word = routingWord.load();
     engine.params.shimmerInLoop = (word & shimmerLoopBit) != 0;
     engine.params.characterPosition = routingPosition (word);
-    engine.params.hiss = parameterValues[hiss]->load();
-    engine.params.saturation = parameterValues[saturation]->load();
+    engine.params.hiss = parameterValues[hissIndex]->load();
+    engine.params.saturation = parameterValues[saturationIndex]->load();
 
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
     if (engine.getLatencySamples() > 0)
@@ -67,36 +64,8 @@ void LumaveilProcessor::releaseResources() { engine.reset(); }
 
 void LumaveilProcessor::writeEngineParameters()
 {
-    auto value = [this] (ValueIndex index) { return parameterValues[(size_t) index]->load(); };
     auto& p = engine.params;
-
-    p.mix = value (mix);
-    p.dimension = value (dimension);
-    p.expanse = value (expanse);
-    p.timbre = value (timbre);
-    p.ascend = value (ascend);
-    p.descend = value (descend);
-    p.drive = value (drive);
-    p.somnar = value (somnar);
-    p.shimmer = value (shimmer) * 0.9f;
-    p.inputGain = value (inputGain);
-    p.outputGain = value (outputGain);
-    p.diffusion = value (diffusion);
-    p.damping = value (damping) * 0.8f;
-    p.modDepth = value (modDepth);
-    p.modRate = value (modRate);
-    p.hpfFreq = value (hpfFreq);
-    p.lpfFreq = value (lpfFreq);
-    p.duckingAmount = value (duckingAmount);
-    p.tiltEq = value (tiltEq);
-    p.hiss = value (hiss);
-    p.saturation = value (saturation);
-    p.wowRate = value (wowRate);
-    p.wowRnd = value (wowRnd);
-    p.derez = value (derez);
-    p.characterOrder = (int) std::clamp (std::lroundf (value (charOrder)), 0L, 5L);
-    p.filterPath = value (filterPath) >= 0.5f;
-    p.somnarPath = value (somnarPath) >= 0.5f;
+    writeEngineFields (p, [this] (size_t index) { return parameterValues[index]->load(); });
 
     const int word = routingWord.load();
     p.shimmerInLoop = (word & shimmerLoopBit) != 0;
@@ -153,8 +122,8 @@ void LumaveilProcessor::processInChunks (juce::AudioBuffer<float>& buffer)
 
 void LumaveilProcessor::updateRoutingWord()
 {
-    const bool loop = parameterValues[shimmerPath]->load() >= 0.5f;
-    const int position = (int) std::clamp (std::lroundf (parameterValues[charPos]->load()), 0L, 2L);
+    const bool loop = parameterValues[shimmerPathIndex]->load() >= 0.5f;
+    const int position = (int) std::clamp (std::lroundf (parameterValues[charPosIndex]->load()), 0L, 2L);
     routingWord.store (position + (loop ? shimmerLoopBit : 0));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeterSet.h"
+#include "ParameterTable.h"
 #include "SpectrumAnalyser.h"
 #include "dsp/engine/LumaveilEngine.h"
 
@@ -66,13 +67,8 @@ private:
     juce::AudioProcessorValueTreeState valueTreeState;
     LumaveilEngine engine;
 
-    enum ValueIndex
-    {
-        mix, dimension, expanse, timbre, ascend, descend, drive, somnar, shimmer, inputGain, outputGain, diffusion,
-        damping, modDepth, modRate, hpfFreq, lpfFreq, duckingAmount, tiltEq, hiss, saturation, wowRate, wowRnd,
-        filterPath, somnarPath, shimmerPath, charPos, derez, charOrder, numValues
-    };
-    std::array<std::atomic<float>*, numValues> parameterValues {};
+    // Each parameter's current value in its own units, in host order.
+    std::array<std::atomic<float>*, numParameters> parameterValues {};
 
     std::atomic<int> routingWord { 18 };
     SpectrumAnalyser analyser;
