@@ -8,6 +8,8 @@
 
 namespace
 {
+using P = EngineParameters;
+
 constexpr float idleThreshold = 0.001f;
 constexpr float somnarActivation = 1e-4f;
 constexpr double halfPi = 1.5707963267948966;
@@ -23,12 +25,6 @@ void addInto (std::array<std::vector<double>, 2>& to, const std::array<std::vect
     for (size_t ch = 0; ch < 2; ++ch)
         for (int i = 0; i < numSamples; ++i)
             to[ch][(size_t) i] += from[ch][(size_t) i];
-}
-
-void resetSmoother (LinearSmoother& smoother, double sampleRate, double rampSeconds, float value)
-{
-    smoother.reset ((int) std::floor (sampleRate * rampSeconds));
-    smoother.setCurrentAndTargetValue (value);
 }
 } // namespace
 
@@ -64,7 +60,7 @@ void LumaveilEngine::prepare (double newSampleRate, int newMaximumBlockSize)
         for (auto& channel : *buffer)
             channel.assign ((size_t) maximumBlockSize, 0.0);
 
-    prepareSmoothers();
+    smooth.prepare (sampleRate);
     levelMatcher.prepare (sampleRate);
     shimmerFeedback.prepare (sampleRate, maximumBlockSize);
     safetyLimiter.prepare (sampleRate);
@@ -72,72 +68,6 @@ void LumaveilEngine::prepare (double newSampleRate, int newMaximumBlockSize)
     wetFade = 0.0f;
     routing.prepare (sampleRate, params.shimmerInLoop, params.characterPosition, params.characterOrder);
     prepared = true;
-}
-
-void LumaveilEngine::prepareSmoothers()
-{
-    struct Ramp
-    {
-        LinearSmoother& smoother;
-        double seconds;
-        float value;
-    };
-
-    const Ramp ramps[] = {
-        { smooth.mix, 0.005, 0.08f },       { smooth.expanse, 0.020, 3.2f },     { smooth.dimension, 0.020, 1.0f },
-        { smooth.ascend, 0.005, 0.0f },     { smooth.descend, 0.005, 0.0f },     { smooth.drive, 0.005, 0.0f },
-        { smooth.somnar, 0.005, 0.0f },     { smooth.shimmer, 0.005, 0.0f },     { smooth.inputGain, 0.005, 0.909f },
-        { smooth.outputGain, 0.005, 0.909f }, { smooth.diffusion, 0.005, 1.0f }, { smooth.damping, 0.005, 0.5f },
-        { smooth.modDepth, 0.005, 0.0f },   { smooth.modRate, 0.005, 0.1f },     { smooth.hpfFreq, 0.010, 20.0f },
-        { smooth.lpfFreq, 0.010, 20000.0f }, { smooth.duckingAmount, 0.020, 0.0f }, { smooth.tiltEq, 0.010, 0.0f },
-        { smooth.hiss, 0.020, params.hiss }, { smooth.saturation, 0.020, params.saturation },
-        { smooth.wowRate, 0.020, 0.1f },    { smooth.wowRnd, 0.020, 1.0f },      { smooth.derez, 0.020, 0.0f },
-    };
-
-    for (const auto& ramp : ramps)
-        resetSmoother (ramp.smoother, sampleRate, ramp.seconds, ramp.value);
-}
-
-void LumaveilEngine::setSmootherTargets()
-{
-    smooth.mix.setTargetValue (params.mix);
-    smooth.expanse.setTargetValue (params.expanse);
-    smooth.dimension.setTargetValue (params.dimension);
-    smooth.ascend.setTargetValue (params.ascend);
-    smooth.descend.setTargetValue (params.descend);
-    smooth.drive.setTargetValue (params.drive);
-    smooth.somnar.setTargetValue (params.somnar);
-    smooth.shimmer.setTargetValue (params.shimmer);
-    smooth.inputGain.setTargetValue (params.inputGain);
-    smooth.outputGain.setTargetValue (params.outputGain);
-    smooth.diffusion.setTargetValue (params.diffusion);
-    smooth.damping.setTargetValue (params.damping);
-    smooth.modDepth.setTargetValue (params.modDepth);
-    smooth.modRate.setTargetValue (params.modRate);
-    smooth.hpfFreq.setTargetValue (params.hpfFreq);
-    smooth.lpfFreq.setTargetValue (params.lpfFreq);
-    smooth.duckingAmount.setTargetValue (params.duckingAmount);
-    smooth.tiltEq.setTargetValue (params.tiltEq);
-    smooth.hiss.setTargetValue (params.hiss);
-    smooth.saturation.setTargetValue (params.saturation);
-    smooth.wowRate.setTargetValue (params.wowRate);
-    smooth.wowRnd.setTargetValue (params.wowRnd);
-    smooth.derez.setTargetValue (params.derez);
-}
-
-void LumaveilEngine::skipBlockEndSmoothers (int numSamples)
-{
-    for (auto* smoother : { &smooth.expanse, &smooth.dimension, &smooth.ascend, &smooth.descend, &smooth.shimmer,
-                            &smooth.inputGain, &smooth.outputGain, &smooth.diffusion, &smooth.damping,
-                            &smooth.modDepth, &smooth.modRate, &smooth.hpfFreq, &smooth.lpfFreq,
-                            &smooth.duckingAmount, &smooth.tiltEq, &smooth.wowRate, &smooth.wowRnd })
-        smoother->skip (numSamples);
-}
-
-SmoothedSpan LumaveilEngine::advance (LinearSmoother& smoother, int numSamples)
-{
-    const float start = smoother.getCurrentValue();
-    return { start, smoother.skip (numSamples) };
 }
 
 void LumaveilEngine::reset()
@@ -153,6 +83,10 @@ void LumaveilEngine::reset()
     wowDelay.reset();
     derez.reset();
     routing.reset (params.shimmerInLoop, params.characterPosition);
+    // A clean start: the next block takes the routing and every smoothed value as it passes them, without a fade
+    // or a ramp, so a restore sounds as it would after a prepare.
+    routing.latchRouting = true;
+    smooth.startAfresh();
     levelMatcher.reset();
     shimmerFeedback.reset();
     safetyLimiter.reset();
@@ -169,25 +103,26 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
     if (! prepared || buffer.getNumChannels() < 2 || numSamples < 1 || numSamples > maximumBlockSize)
         return;
 
-    setSmootherTargets();
+    smooth.beginBlock (params);
+    const auto& start = smooth.atBlockStart();
     routingChanged = routing.beginBlock (params.shimmerInLoop, params.characterPosition, params.characterOrder);
     inlineCharacterPath = routing.activePosition == 2 && routing.activeOrder == 0;
 
-    filterSection.setCorners (smooth.hpfFreq.getCurrentValue(), smooth.lpfFreq.getCurrentValue());
+    filterSection.setCorners (start.hpfFreq, start.lpfFreq);
 
     ReverbCoreSettings settings;
-    settings.reverbTime = std::max (smooth.expanse.getCurrentValue(), 0.1f);
-    settings.size = smooth.dimension.getCurrentValue();
-    settings.damping = smooth.damping.getCurrentValue();
-    settings.diffusion = smooth.diffusion.getCurrentValue();
-    settings.modDepth = smooth.modDepth.getCurrentValue();
-    settings.modRate = smooth.modRate.getCurrentValue();
+    settings.reverbTime = std::max (start.expanse, 0.1f);
+    settings.size = start.dimension;
+    settings.damping = start.damping;
+    settings.diffusion = start.diffusion;
+    settings.modDepth = start.modDepth;
+    settings.modRate = start.modRate;
     reverb.applySettings (settings);
 
-    filterSection.setTilt (smooth.tiltEq.getCurrentValue());
+    filterSection.setTilt (start.tiltEq);
 
     // Non-finite host samples are silence, so one bad sample cannot poison the tank or the limiters.
-    const double inputGain = gainLaw (smooth.inputGain.getCurrentValue());
+    const double inputGain = gainLaw (start.inputGain);
     for (int ch = 0; ch < 2; ++ch)
     {
         const float* input = buffer.getReadPointer (ch);
@@ -203,7 +138,7 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
 
     runWetPath (numSamples);
 
-    ducker.setDepth (std::clamp (smooth.duckingAmount.getCurrentValue(), 0.0f, 1.0f) * 36.0);
+    ducker.setDepth (std::clamp (start.duckingAmount, 0.0f, 1.0f) * 36.0);
     ducker.process (dryBuffer[0].data(), dryBuffer[1].data(), wet (0), wet (1), numSamples);
 
     if (inlineCharacterPath && ! params.somnarPath)
@@ -221,14 +156,15 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
         processPostMixSomnar (numSamples);
 
     writeOutput (buffer, numSamples);
-    skipBlockEndSmoothers (numSamples);
+    // The mix advances per sample and the character stages advance their own smoothers.
+    smooth.skipAllBut<&P::mix, &P::drive, &P::somnar, &P::hiss, &P::saturation, &P::derez> (numSamples);
 }
 
 void LumaveilEngine::runWetPath (int numSamples)
 {
     const int position = routing.activePosition;
-    const float descendAmount = smooth.descend.getCurrentValue();
-    const float ascendAmount = smooth.ascend.getCurrentValue();
+    const float descendAmount = smooth.atBlockStart().descend;
+    const float ascendAmount = smooth.atBlockStart().ascend;
 
     auto chainAtEnd = [&]
     {
@@ -284,22 +220,22 @@ void LumaveilEngine::runCharacterStage (int stage, int numSamples)
 
 void LumaveilEngine::processDrive (int numSamples)
 {
-    const auto span = advance (smooth.drive, numSamples);
+    const auto span = smooth.advance<&P::drive> (numSamples);
     drive.setAmount (span.start, span.end);
     drive.process (wet (0), wet (1), numSamples);
 }
 
 void LumaveilEngine::processDerez (int numSamples)
 {
-    const auto span = advance (smooth.derez, numSamples);
+    const auto span = smooth.advance<&P::derez> (numSamples);
     derez.process (wet (0), wet (1), numSamples, span.start, span.end);
 }
 
 void LumaveilEngine::updateSomnarSettings (int numSamples)
 {
-    const auto amount = advance (smooth.somnar, numSamples);
-    const auto hiss = advance (smooth.hiss, numSamples);
-    const auto saturation = advance (smooth.saturation, numSamples);
+    const auto amount = smooth.advance<&P::somnar> (numSamples);
+    const auto hiss = smooth.advance<&P::hiss> (numSamples);
+    const auto saturation = smooth.advance<&P::saturation> (numSamples);
 
     // Each activation starts the circuit and the level measurement from a clean state.
     const bool active = amount.start >= somnarActivation || amount.end >= somnarActivation;
@@ -313,7 +249,8 @@ void LumaveilEngine::updateSomnarSettings (int numSamples)
     somnarStage.setBlockSettings (amount.start, amount.end, hiss.start, hiss.end, saturation.start, saturation.end);
 
     const double depth = std::clamp (wowDepthCurve (amount.end), 0.0, 1.0);
-    wowDelay.setSettings (depth * depth * depth, smooth.wowRate.getCurrentValue(), smooth.wowRnd.getCurrentValue());
+    const auto& start = smooth.atBlockStart();
+    wowDelay.setSettings (depth * depth * depth, start.wowRate, start.wowRnd);
 }
 
 void LumaveilEngine::processLevelMatched (LevelMatcher& matcher, int numSamples)
@@ -405,7 +342,7 @@ void LumaveilEngine::processAscend (float amount, int numSamples)
 
 void LumaveilEngine::injectShimmer (int numSamples)
 {
-    const float amount = smooth.shimmer.getCurrentValue();
+    const float amount = smooth.atBlockStart().shimmer;
     if (routing.activeShimmerInLoop)
         shimmerFeedback.injectLimited (wet (0), wet (1), numSamples, amount);
     else
@@ -414,8 +351,9 @@ void LumaveilEngine::injectShimmer (int numSamples)
 
 void LumaveilEngine::processReverb (int numSamples)
 {
-    const float target = std::clamp (10.0f * smooth.expanse.getCurrentValue(), 0.0f, 1.0f);
-    const float rate = smooth.modRate.getCurrentValue();
+    const auto& start = smooth.atBlockStart();
+    const float target = std::clamp (10.0f * start.expanse, 0.0f, 1.0f);
+    const float rate = start.modRate;
 
     // With the blend resting on the reverb the chorus is not heard: it only keeps recording.
     if (target == 1.0f && wetFade == 1.0f)
@@ -428,7 +366,7 @@ void LumaveilEngine::processReverb (int numSamples)
     copy (wetBuffer, preReverbBuffer, numSamples);
     reverb.process (wet (0), wet (1), numSamples);
     chorus.process (preReverbBuffer[0].data(), preReverbBuffer[1].data(), numSamples, rate,
-                    smooth.modDepth.getCurrentValue());
+                    start.modDepth);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -456,15 +394,16 @@ void LumaveilEngine::mixDryWet (int numSamples)
     const bool fadeResting = ! routingChanged && routing.routingFade == 1.0;
 
     // A resting mix has one pair of gains for the whole block.
-    const bool mixRamping = smooth.mix.isSmoothing();
-    double m = smooth.mix.getCurrentValue();
+    auto& mixSmoother = smooth.of<&P::mix>();
+    const bool mixRamping = mixSmoother.isSmoothing();
+    double m = mixSmoother.getCurrentValue();
     double wetGain = std::sin (m * halfPi), dryGain = std::cos (m * halfPi);
 
     for (size_t i = 0; i < (size_t) numSamples; ++i)
     {
         if (mixRamping)
         {
-            m = smooth.mix.getNextValue();
+            m = mixSmoother.getNextValue();
             wetGain = std::sin (m * halfPi);
             dryGain = std::cos (m * halfPi);
         }
@@ -476,7 +415,7 @@ void LumaveilEngine::mixDryWet (int numSamples)
 
 void LumaveilEngine::writeOutput (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    const double gain = gainLaw (smooth.outputGain.getCurrentValue());
+    const double gain = gainLaw (smooth.atBlockStart().outputGain);
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
 

@@ -14,6 +14,7 @@
 #include "ShimmerFeedback.h"
 #include "dsp/character/SomnarStage.h"
 #include "dsp/character/WowDelay.h"
+#include "ParameterSmoothers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -23,14 +24,6 @@
 // Rows of the character order: the three stages (0 drive, 1 somnar, 2 derez) in running order.
 inline constexpr int characterOrderTable[6][3] = {
     { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 },
-};
-
-using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-
-// Start and end value of a smoother advanced across one block by a stage.
-struct SmoothedSpan
-{
-    float start, end;
 };
 
 // The whole audio engine: owns every unit and the block buffers between them.
@@ -48,18 +41,6 @@ public:
 
 private:
     using StereoBuffer = std::array<std::vector<double>, 2>;
-
-    struct Smoothers
-    {
-        LinearSmoother mix, expanse, dimension, ascend, descend, drive, somnar, shimmer, inputGain, outputGain,
-            diffusion, damping, modDepth, modRate, hpfFreq, lpfFreq, duckingAmount, tiltEq, hiss, saturation,
-            wowRate, wowRnd, derez;
-    };
-
-    void prepareSmoothers();
-    void setSmootherTargets();
-    void skipBlockEndSmoothers (int numSamples);
-    static SmoothedSpan advance (LinearSmoother& smoother, int numSamples);
 
     void runWetPath (int numSamples);
     void processCharacterChain (int numSamples);
@@ -93,7 +74,7 @@ private:
     ModulationUnit chorus;
     WowDelay wowDelay;
     RoutingState routing;
-    Smoothers smooth;
+    ParameterSmoothers smooth;
     DerezStage derez;
     LevelMatcher levelMatcher;
 
