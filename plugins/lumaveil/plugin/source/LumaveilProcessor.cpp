@@ -10,9 +10,8 @@
 namespace
 {
 // The parameters the processor reads itself, besides the engine fields.
-constexpr auto hissIndex = parameterIndex ("hiss"), saturationIndex = parameterIndex ("saturation"),
-               shimmerPathIndex = parameterIndex ("shimmer_path"), charPosIndex = parameterIndex ("char_pos");
-static_assert (std::max ({ hissIndex, saturationIndex, shimmerPathIndex, charPosIndex }) < numParameters);
+constexpr auto shimmerPathIndex = parameterIndex ("shimmer_path"), charPosIndex = parameterIndex ("char_pos");
+static_assert (shimmerPathIndex < numParameters && charPosIndex < numParameters);
 
 constexpr int shimmerLoopBit = 16;
 
@@ -46,10 +45,9 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
     const int word = routingWord.load();
     engine.params.shimmerInLoop = (word & shimmerLoopBit) != 0;
     engine.params.characterPosition = routingPosition (word);
-    engine.params.hiss = parameterValues[hissIndex]->load();
-    engine.params.saturation = parameterValues[saturationIndex]->load();
 
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    cleanStartPending.store (true);
     if (engine.getLatencySamples() > 0)
         preparedBlockSize = maximumExpectedSamplesPerBlock;
 
@@ -60,7 +58,11 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
     announceValuesToLv2Host();
 }
 
-void LumaveilProcessor::releaseResources() { engine.reset(); }
+void LumaveilProcessor::releaseResources()
+{
+    engine.reset();
+    cleanStartPending.store (true);
+}
 
 void LumaveilProcessor::writeEngineParameters()
 {
@@ -85,6 +87,10 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     for (int ch = std::max (inputs, 2); ch < outputs; ++ch)
         buffer.clear (ch, 0, numSamples);
 
+    // The engine takes the routing of its first block after a prepare or reset as it comes, so hand it the
+    // parameters' routing, not one the timer has yet to catch up with.
+    if (cleanStartPending.exchange (false))
+        updateRoutingWord();
     writeEngineParameters();
     meters.measureInput (buffer);
     processInChunks (buffer);
@@ -188,6 +194,7 @@ void LumaveilProcessor::setStateInformation (const void* data, int sizeInBytes)
         // After the value tree's lock is released, so the two locks are never held together.
         const juce::ScopedLock lock (getCallbackLock());
         engine.reset();
+        cleanStartPending.store (true);
     }
     announceValuesToLv2Host();
 }

@@ -71,6 +71,7 @@ private:
     std::array<std::atomic<float>*, numParameters> parameterValues {};
 
     std::atomic<int> routingWord { 18 };
+    std::atomic<bool> cleanStartPending { true };
     SpectrumAnalyser analyser;
     int preparedBlockSize = 0;
 
