@@ -1,5 +1,6 @@
 #include "LumaveilProcessor.h"
 
+#include "LegalValues.h"
 #include "LumaveilEditor.h"
 #include "ParameterLayout.h"
 #include "PluginState.h"
@@ -8,12 +9,9 @@
 
 namespace
 {
-constexpr const char* valueIds[] = {
-    "mix", "dimension", "expanse", "timbre", "ascend", "descend", "drive", "somnar", "shimmer", "input_gain",
-    "output_gain", "diffusion", "damping", "mod_depth", "mod_rate", "hpf_freq", "lpf_freq", "ducking_amount",
-    "tilt_eq", "hiss", "saturation", "wow_rate", "wow_rnd", "filter_path", "somnar_path", "shimmer_path", "char_pos",
-    "derez", "char_order",
-};
+// The parameters the processor reads itself, besides the engine fields.
+constexpr auto shimmerPathIndex = parameterIndex ("shimmer_path"), charPosIndex = parameterIndex ("char_pos");
+static_assert (shimmerPathIndex < numParameters && charPosIndex < numParameters);
 
 constexpr int shimmerLoopBit = 16;
 
@@ -26,9 +24,9 @@ LumaveilProcessor::LumaveilProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, "LumaveilParameters", createParameterLayout())
 {
-    static_assert (std::size (valueIds) == numValues);
-    for (size_t i = 0; i < parameterValues.size(); ++i)
-        parameterValues[i] = valueTreeState.getRawParameterValue (valueIds[i]);
+    LegalValues::settle (valueTreeState);
+    for (size_t i = 0; i < numParameters; ++i)
+        parameterValues[i] = valueTreeState.getRawParameterValue (parameterTable[i].id);
     startTimer (16);
 }
 
@@ -47,10 +45,9 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
     const int word = routingWord.load();
     engine.params.shimmerInLoop = (word & shimmerLoopBit) != 0;
     engine.params.characterPosition = routingPosition (word);
-    engine.params.hiss = parameterValues[hiss]->load();
-    engine.params.saturation = parameterValues[saturation]->load();
 
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    cleanStartPending.store (true);
     if (engine.getLatencySamples() > 0)
         preparedBlockSize = maximumExpectedSamplesPerBlock;
 
@@ -58,42 +55,19 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
 
     if (engine.getLatencySamples() != getLatencySamples())
         setLatencySamples (engine.getLatencySamples());
+    announceValuesToLv2Host();
 }
 
-void LumaveilProcessor::releaseResources() { engine.reset(); }
+void LumaveilProcessor::releaseResources()
+{
+    engine.reset();
+    cleanStartPending.store (true);
+}
 
 void LumaveilProcessor::writeEngineParameters()
 {
-    auto value = [this] (ValueIndex index) { return parameterValues[(size_t) index]->load(); };
     auto& p = engine.params;
-
-    p.mix = value (mix);
-    p.dimension = value (dimension);
-    p.expanse = value (expanse);
-    p.timbre = value (timbre);
-    p.ascend = value (ascend);
-    p.descend = value (descend);
-    p.drive = value (drive);
-    p.somnar = value (somnar);
-    p.shimmer = value (shimmer) * 0.9f;
-    p.inputGain = value (inputGain);
-    p.outputGain = value (outputGain);
-    p.diffusion = value (diffusion);
-    p.damping = value (damping) * 0.8f;
-    p.modDepth = value (modDepth);
-    p.modRate = value (modRate);
-    p.hpfFreq = value (hpfFreq);
-    p.lpfFreq = value (lpfFreq);
-    p.duckingAmount = value (duckingAmount);
-    p.tiltEq = value (tiltEq);
-    p.hiss = value (hiss);
-    p.saturation = value (saturation);
-    p.wowRate = value (wowRate);
-    p.wowRnd = value (wowRnd);
-    p.derez = value (derez);
-    p.characterOrder = (int) std::clamp (std::lroundf (value (charOrder)), 0L, 5L);
-    p.filterPath = value (filterPath) >= 0.5f;
-    p.somnarPath = value (somnarPath) >= 0.5f;
+    writeEngineFields (p, [this] (size_t index) { return parameterValues[index]->load(); });
 
     const int word = routingWord.load();
     p.shimmerInLoop = (word & shimmerLoopBit) != 0;
@@ -113,6 +87,10 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     for (int ch = std::max (inputs, 2); ch < outputs; ++ch)
         buffer.clear (ch, 0, numSamples);
 
+    // The engine takes the routing of its first block after a prepare or reset as it comes, so hand it the
+    // parameters' routing, not one the timer has yet to catch up with.
+    if (cleanStartPending.exchange (false))
+        updateRoutingWord();
     writeEngineParameters();
     meters.measureInput (buffer);
     processInChunks (buffer);
@@ -150,8 +128,8 @@ void LumaveilProcessor::processInChunks (juce::AudioBuffer<float>& buffer)
 
 void LumaveilProcessor::updateRoutingWord()
 {
-    const bool loop = parameterValues[shimmerPath]->load() >= 0.5f;
-    const int position = (int) std::clamp (std::lroundf (parameterValues[charPos]->load()), 0L, 2L);
+    const bool loop = parameterValues[shimmerPathIndex]->load() >= 0.5f;
+    const int position = (int) std::clamp (std::lroundf (parameterValues[charPosIndex]->load()), 0L, 2L);
     routingWord.store (position + (loop ? shimmerLoopBit : 0));
 }
 
@@ -209,11 +187,27 @@ void LumaveilProcessor::setStateInformation (const void* data, int sizeInBytes)
     advancedOpen.store (settings.advancedOpen);
 
     PluginState::replaceNonFiniteValues (*xml, valueTreeState);
+    LegalValues::snapSavedValues (*xml, valueTreeState);
     valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
 
-    // After the value tree's lock is released, so the two locks are never held together.
-    const juce::ScopedLock lock (getCallbackLock());
-    engine.reset();
+    {
+        // After the value tree's lock is released, so the two locks are never held together.
+        const juce::ScopedLock lock (getCallbackLock());
+        engine.reset();
+        cleanStartPending.store (true);
+    }
+    announceValuesToLv2Host();
+}
+
+// The framework's LV2 wrapper tells the host only of values that change and leaves the host's request for them
+// unanswered, so a host would show every parameter at 0. Tell it all of them once the wrapper listens (it
+// prepares right after it starts to) and after every restore; the wrapper sends them with its next run.
+void LumaveilProcessor::announceValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new LumaveilProcessor(); }

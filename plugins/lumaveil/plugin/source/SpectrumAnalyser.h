@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MeterSet.h"
-#include "dsp/RealTransform.h"
+#include "dsp/pitch/RealTransform.h"
 
 #include <array>
 

@@ -2,11 +2,11 @@
 
 #include "StereoTestSignal.h"
 
-#include "dsp/DerezStage.h"
-#include "dsp/DriveStage.h"
-#include "dsp/FilterSection.h"
-#include "dsp/LookaheadDucker.h"
-#include "dsp/Xorshift32.h"
+#include "dsp/character/DerezStage.h"
+#include "dsp/character/DriveStage.h"
+#include "dsp/filters/FilterSection.h"
+#include "dsp/filters/LookaheadDucker.h"
+#include "dsp/character/Xorshift32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "dsp/character/DerezStage.h"
+#include "dsp/character/DriveStage.h"
+#include "EngineParameters.h"
+#include "dsp/filters/FilterSection.h"
+#include "dsp/character/LevelMatcher.h"
+#include "dsp/filters/LookaheadDucker.h"
+#include "dsp/reverb/ModulationUnit.h"
+#include "PeakLimiter.h"
+#include "dsp/pitch/PitchLayer.h"
+#include "dsp/reverb/ReverbCoreHost.h"
+#include "RoutingState.h"
+#include "ShimmerFeedback.h"
+#include "dsp/character/SomnarStage.h"
+#include "dsp/character/WowDelay.h"
+#include "ParameterSmoothers.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <vector>
+
+// Rows of the character order: the three stages (0 drive, 1 somnar, 2 derez) in running order.
+inline constexpr int characterOrderTable[6][3] = {
+    { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 },
+};
+
+// The whole audio engine: owns every unit and the block buffers between them.
+class LumaveilEngine
+{
+public:
+    LumaveilEngine();
+
+    void prepare (double sampleRate, int maximumBlockSize);
+    void process (juce::AudioBuffer<float>& buffer);
+    void reset();
+    int getLatencySamples() const { return prepared ? ducker.getLookahead() : 0; }
+
+    EngineParameters params;
+
+private:
+    using StereoBuffer = std::array<std::vector<double>, 2>;
+
+    void runWetPath (int numSamples);
+    void processCharacterChain (int numSamples);
+    void runCharacterStage (int stage, int numSamples);
+    void processDrive (int numSamples);
+    void processDerez (int numSamples);
+    void processDescend (float amount, int numSamples);
+    void processAscend (float amount, int numSamples);
+    void injectShimmer (int numSamples);
+    void processReverb (int numSamples);
+    void processFilterSection (int numSamples);
+    void processInlineFirstHalf (int numSamples);
+    void processPostMixSomnar (int numSamples);
+    void mixDryWet (int numSamples);
+    void writeOutput (juce::AudioBuffer<float>& buffer, int numSamples);
+
+    // The somnar step: its settings half, the level-matched circuit and the whole step.
+    void updateSomnarSettings (int numSamples);
+    void processLevelMatched (LevelMatcher& matcher, int numSamples);
+    void processSomnar (int numSamples);
+
+    double* wet (int channel) { return wetBuffer[(size_t) channel].data(); }
+
+    ReverbCoreHost reverb;
+    FilterSection filterSection;
+    std::array<PitchLayer, 2> ascendLayers;
+    std::array<PitchLayer, 2> descendLayers;
+    DriveStage drive;
+    SomnarStage somnarStage;
+    LookaheadDucker ducker;
+    ModulationUnit chorus;
+    WowDelay wowDelay;
+    RoutingState routing;
+    ParameterSmoothers smooth;
+    DerezStage derez;
+    LevelMatcher levelMatcher;
+
+    StereoBuffer dryBuffer, wetBuffer, pitchBuffer, preReverbBuffer;
+    ShimmerFeedback shimmerFeedback;
+
+    bool ascendIdle = false, descendIdle = false, somnarActive = false;
+    float wetFade = 0.0f;
+    double sampleRate = 44100.0;
+    int maximumBlockSize = 512;
+    PeakLimiter safetyLimiter { 1.0, 0.001, 0.050, 0.001, 0.050 };
+
+    bool prepared = false;
+    bool routingChanged = false;
+    bool inlineCharacterPath = false;
+};

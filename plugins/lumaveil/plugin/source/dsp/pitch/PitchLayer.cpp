@@ -1,0 +1,251 @@
+#include "PitchLayer.h"
+
+#include "dsp/simd/CpuDispatch.h"
+#include "PhaseMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using simd::Float4;
+
+// The per-bin loops run four bins at a time; their arrays are padded to whole groups of four.
+constexpr int padded (int count) { return (count + 3) & ~3; }
+
+// The expected phase advance of bin k over one hop is k * 2 pi * hop / frameSize = k * pi / 2.
+constexpr float expectedAdvancePerBin = 1.5707964f;
+constexpr float twoPi = 6.2831855f;
+
+// Overlap-add of the squared periodic Hann window at a quarter-frame hop sums to 1.5.
+constexpr float overlapGain = 0.6666667f;
+
+// Moves each bin's phase on by its advance (times advanceScale) and the unit's offset and writes the bins as
+// (re, im) pairs. The phases are wrapped every frame: an unbounded float accumulator loses its fraction
+// within seconds and the layer turns to noise.
+LUMAVEIL_DISPATCHED void synthesiseBins (const float* magnitudes, const float* advances, float advanceScale, float phaseStep,
+                                         float* phases, int count, float* pairs)
+{
+    const Float4 scale = Float4::broadcast (advanceScale), step = Float4::broadcast (phaseStep);
+    for (int k = 0; k < count; k += 4)
+    {
+        const Float4 phase = phasemath::wrap ((step + Float4::load (advances + k) * scale) + Float4::load (phases + k));
+        phase.store (phases + k);
+        Float4 sine, cosine;
+        phasemath::sinCos (phase, sine, cosine);
+        const Float4 magnitude = Float4::load (magnitudes + k);
+        Float4::storePairs (pairs + 2 * k, magnitude * cosine, magnitude * sine);
+    }
+}
+} // namespace
+
+void PitchLayer::prepare (double)
+{
+    inputRing.assign (frameSize, 0.0);
+    up.accumulator.assign (accumulatorSize, 0.0);
+    down.accumulator.assign (accumulatorSize, 0.0);
+    up.phase.assign (padded (numUpBins), 0.0f);
+    down.phase.assign (padded (numDownBins), 0.0f);
+    analysisPhase.assign (padded (numBins), 0.0f);
+    upFrame.assign (frameSize, 0.0f);
+    magnitude.assign (padded (numBins), 0.0f);
+    advance.assign (padded (numBins), 0.0f);
+    downMagnitude.assign (padded (numDownBins), 0.0f);
+    downAdvance.assign (padded (numDownBins), 0.0f);
+
+    analysisWindow.resize (frameSize);
+    synthesisWindow.resize (frameSize);
+    for (int i = 0; i < frameSize; ++i)
+    {
+        analysisWindow[(size_t) i] = (float) ((1.0 - std::cos (juce::MathConstants<double>::twoPi * i / frameSize)) / 2.0);
+        synthesisWindow[(size_t) i] = analysisWindow[(size_t) i] * overlapGain;
+    }
+
+    reset();
+}
+
+void PitchLayer::reset()
+{
+    for (auto* buffer : { &inputRing, &up.accumulator, &down.accumulator })
+        std::fill (buffer->begin(), buffer->end(), 0.0);
+    for (auto* phases : { &analysisPhase, &up.phase, &down.phase })
+        std::fill (phases->begin(), phases->end(), 0.0f);
+    writePos = readPos = 0;
+    hopCountdown = hopSize;
+}
+
+void PitchLayer::process (const double* input, double* output, int numSamples)
+{
+    if (inputRing.empty())
+    {
+        std::fill (output, output + std::max (numSamples, 0), 0.0);
+        return;
+    }
+
+    // Runs up to each frame: all inputs of a run are taken before any output is written, so input may alias output.
+    while (numSamples > 0)
+    {
+        const int run = std::min (numSamples, hopCountdown);
+        writeInput (input, run);
+        hopCountdown -= run;
+
+        if (hopCountdown == 0)
+        {
+            readOutput (output, run - 1);
+            processFrame();
+            readOutput (output + run - 1, 1);
+            hopCountdown = hopSize;
+        }
+        else
+        {
+            readOutput (output, run);
+        }
+
+        input += run;
+        output += run;
+        numSamples -= run;
+    }
+}
+
+void PitchLayer::writeInput (const double* input, int numSamples)
+{
+    // A sample a float cannot hold (NaN, infinities) enters as silence: it would otherwise poison the
+    // analysis phases for good.
+    constexpr double largest = std::numeric_limits<float>::max();
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double x = input[i];
+        inputRing[(size_t) writePos] = std::abs (x) <= largest ? x : 0.0;
+        writePos = (writePos + 1) & (frameSize - 1);
+    }
+}
+
+void PitchLayer::readOutput (double* output, int numSamples)
+{
+    const double gainUp = upGain, gainDown = downGain;
+    double* upSum = up.accumulator.data();
+    double* downSum = down.accumulator.data();
+
+    while (numSamples > 0)
+    {
+        const int run = std::min (numSamples, accumulatorSize - readPos);
+        for (int i = readPos; i < readPos + run; ++i)
+        {
+            *output++ = gainUp * upSum[i] + gainDown * downSum[i];
+            upSum[i] = downSum[i] = 0.0;
+        }
+        readPos = (readPos + run) & (accumulatorSize - 1);
+        numSamples -= run;
+    }
+}
+
+// A side whose gain is 0 is left out of the frame, with the analysis bins only it reads: the engine drives each
+// unit on one side only, so this halves the work without changing what it hears.
+void PitchLayer::processFrame()
+{
+    const bool upActive = ! juce::exactlyEqual (upGain, 0.0f), downActive = ! juce::exactlyEqual (downGain, 0.0f);
+    if (! upActive && ! downActive)
+        return;
+
+    float* data = fft.samples();
+    const float* window = analysisWindow.data();
+    const int firstPart = frameSize - writePos;
+    for (int j = 0; j < firstPart; ++j)
+        data[j] = (float) inputRing[(size_t) (writePos + j)] * window[j];
+    for (int j = firstPart; j < frameSize; ++j)
+        data[j] = (float) inputRing[(size_t) (j - firstPart)] * window[j];
+
+    fft.forward();
+    analyse (downActive ? numBins : numUpBins);
+
+    if (upActive)
+    {
+        synthesiseUp();
+        overlapAdd (upFrame.data(), up.accumulator);
+    }
+
+    if (downActive)
+    {
+        synthesiseDown();
+        overlapAdd (fft.samples(), down.accumulator);
+    }
+}
+
+LUMAVEIL_DISPATCHED void PitchLayer::analyse (int numAnalysedBins)
+{
+    float* bins = fft.bins();
+    float* previous = analysisPhase.data();
+    float* mag = magnitude.data();
+    float* adv = advance.data();
+
+    // The padding bins past the last one read zeros.
+    std::fill (bins + 2 * numBins, bins + 2 * padded (numBins), 0.0f);
+
+    const Float4 perBin = Float4::broadcast (expectedAdvancePerBin), cycle = Float4::broadcast (twoPi);
+    static constexpr float firstBins[4] = { 0.0f, 1.0f, 2.0f, 3.0f };
+    Float4 binIndex = Float4::load (firstBins);
+    for (int k = 0; k < numAnalysedBins; k += 4, binIndex = binIndex + Float4::broadcast (4.0f))
+    {
+        Float4 re, im;
+        Float4::loadPairs (bins + 2 * k, re, im);
+        sqrt (re * re + im * im).store (mag + k);
+
+        const Float4 phase = phasemath::atan2 (im, re);
+        const Float4 expected = binIndex * perBin;
+        Float4 deviation = (phase - Float4::load (previous + k)) - expected;
+        deviation = deviation - cycle * phasemath::roundHalfAway (deviation / cycle);
+        (deviation + expected).store (adv + k);
+        phase.store (previous + k);
+    }
+}
+
+// Bin 2k takes bin k's magnitude at twice its phase advance; odd bins and bins from frameSize / 2 stay silent.
+// With only even bins the frame repeats after half its length: it is bin k of a half-size frame at half the
+// level, played twice.
+void PitchLayer::synthesiseUp()
+{
+    float* bins = halfSizeFft.bins();
+    synthesiseBins (magnitude.data(), advance.data(), 2.0f, phaseStep, up.phase.data(), numUpBins, bins);
+    bins[2 * numUpBins] = bins[2 * numUpBins + 1] = 0.0f;
+    halfSizeFft.inverse();
+
+    const float* half = halfSizeFft.samples();
+    float* frame = upFrame.data();
+    constexpr int halfFrame = frameSize / 2;
+    for (int j = 0; j < halfFrame; ++j)
+        frame[j + halfFrame] = frame[j] = 0.5f * half[j];
+}
+
+// Bin j gathers the even bin 2j at half its phase advance and half of each odd neighbour's magnitude.
+void PitchLayer::synthesiseDown()
+{
+    const float* mag = magnitude.data();
+    const float* adv = advance.data();
+    float* gathered = downMagnitude.data();
+    constexpr int last = numDownBins - 1;
+
+    gathered[0] = mag[0] + 0.5f * mag[1];
+    for (int j = 1; j < last; ++j)
+        gathered[j] = (0.5f * mag[2 * j - 1] + mag[2 * j]) + 0.5f * mag[2 * j + 1];
+    gathered[last] = 0.5f * mag[2 * last - 1] + mag[2 * last];
+    for (int j = 0; j < numDownBins; ++j)
+        downAdvance[(size_t) j] = adv[2 * j];
+
+    float* bins = fft.bins();
+    synthesiseBins (gathered, downAdvance.data(), 0.5f, phaseStep, down.phase.data(), padded (numDownBins), bins);
+    std::fill (bins + 2 * numDownBins, bins + 2 * numBins, 0.0f);
+    fft.inverse();
+}
+
+void PitchLayer::overlapAdd (const float* frame, std::vector<double>& accumulator)
+{
+    const float* window = synthesisWindow.data();
+    double* sum = accumulator.data();
+    const int firstPart = std::min (frameSize, accumulatorSize - readPos);
+
+    for (int j = 0; j < firstPart; ++j)
+        sum[readPos + j] += (double) (frame[j] * window[j]);
+    for (int j = firstPart; j < frameSize; ++j)
+        sum[j - firstPart] += (double) (frame[j] * window[j]);
+}
