@@ -1,6 +1,6 @@
 #include "ParameterGuide.h"
 
-#include "dsp/GainLaw.h"
+#include "dsp/engine/GainLaw.h"
 
 #include <array>
 
