@@ -83,6 +83,17 @@ TEST (SafeWebBrowser, StaysOnTheResourceRoot)
         EXPECT_FALSE (hv::SafeWebBrowser::isOwnAddress (outside)) << outside;
 }
 
+TEST (SafeWebBrowser, AnOriginAdmitsOnlyItsOwnAddresses)
+{
+    const juce::String origin ("http://127.0.0.1:5173");
+    for (const auto* inside : { "http://127.0.0.1:5173", "http://127.0.0.1:5173/", "http://127.0.0.1:5173/src/main.tsx",
+                                "http://127.0.0.1:5173?v=1" })
+        EXPECT_TRUE (hv::SafeWebBrowser::isOnOrigin (inside, origin)) << inside;
+    for (const auto* outside : { "http://127.0.0.1:51730/", "http://127.0.0.1:5173.example.com/", "http://127.0.0.1:5173@example.com/",
+                                 "https://127.0.0.1:5173/", "http://localhost:5173/", "" })
+        EXPECT_FALSE (hv::SafeWebBrowser::isOnOrigin (outside, origin)) << outside;
+}
+
 TEST (SafeWebBrowser, ConsumesOnlyABareEscape)
 {
     using juce::KeyPress;

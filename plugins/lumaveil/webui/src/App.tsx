@@ -60,10 +60,8 @@ export function App() {
 
   return (
     <FooterReadoutProvider>
-      <div
-        className="h-full overflow-y-auto bg-cover bg-center px-6 py-4 text-white"
-        style={{ backgroundImage: `url(${backgroundPaint})`, backgroundColor: "#181617" }}
-      >
+      <img src={backgroundPaint} alt="" draggable={false} className="pointer-events-none fixed inset-0 h-full w-full object-cover" />
+      <div className="relative h-full overflow-y-auto px-6 py-4 text-white">
         <div className="mx-auto flex max-w-[1000px] flex-col items-center gap-4">
           <h1 className="m-0 font-bold uppercase" style={{ fontSize: ts(18), letterSpacing: "0.3em" }}>LUMAVEIL</h1>
           <div className="flex w-full items-start justify-between gap-2">

@@ -145,14 +145,11 @@ function KnobBody({ size }: { size: number }) {
           boxShadow: `${0.0625 * size}px ${0.1125 * size}px ${0.2 * size}px rgba(0,0,0,0.9), 0 0 ${0.06 * size}px rgba(140,133,133,0.18)`,
         }}
       />
-      <div
-        style={{
-          ...layer,
-          backgroundImage: `url(${sandpaper})`,
-          backgroundSize: "cover",
-          opacity: 0.31,
-          mixBlendMode: "soft-light",
-        }}
+      <img
+        src={sandpaper}
+        alt=""
+        draggable={false}
+        style={{ ...layer, width: "100%", height: "100%", objectFit: "cover", opacity: 0.31, mixBlendMode: "soft-light" }}
       />
       <div
         style={{
