@@ -1,5 +1,6 @@
 #include "platform/DefaultBrowser.h"
 #include "web/ExternalLinks.h"
+#include "web/BrowserOptions.h"
 #include "web/SafeWebBrowser.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,10 @@ TEST (SafeWebBrowser, AnOriginAdmitsOnlyItsOwnAddresses)
     for (const auto* outside : { "http://127.0.0.1:51730/", "http://127.0.0.1:5173.example.com/", "http://127.0.0.1:5173@example.com/",
                                  "https://127.0.0.1:5173/", "http://localhost:5173/", "" })
         EXPECT_FALSE (hv::SafeWebBrowser::isOnOrigin (outside, origin)) << outside;
+
+#if LUMAVEIL_WEB_DEV_SERVER
+    EXPECT_TRUE (hv::SafeWebBrowser::isOwnAddress (juce::String (pageDevServerOrigin) + "/src/main.tsx"));
+#endif
 }
 
 TEST (SafeWebBrowser, ConsumesOnlyABareEscape)

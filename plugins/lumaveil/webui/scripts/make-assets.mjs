@@ -25,7 +25,9 @@ const shownCharacters =
   String.fromCharCode(...Array.from({ length: 64 }, (_, i) => 0xc0 + i)) +
   "…→←−∞—–·°×‘’“”•";
 
-// The background keeps the design's 3:2; its size was chosen by measuring load time and memory in the editor.
+// The background keeps the design's 3:2. Measured in the editor (web process resident memory, load time): 1200 wide
+// 217 MB, 1800 wide 222 MB, 2400 wide 236 MB, 3600 wide 262 MB with 0.3 s more to load; 1800 stays sharp up to
+// the largest window (2000 wide) for a texture this soft.
 const BACKGROUND_SIZE = { width: 1800, height: 1200 };
 const SANDPAPER_SIZE = { width: 512, height: 341 };
 

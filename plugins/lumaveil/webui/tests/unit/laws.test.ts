@@ -3,6 +3,7 @@ import { levelToFill, followFill } from "../../src/controls/levelToFill";
 import { arcPath, indicator, valueArc } from "../../src/controls/knobGeometry";
 import { CHAR_ORDER_TABLE, charOrderIndexOf } from "../../src/params/charOrder";
 import { autoGainMove, linkedMove } from "../../src/params/coupling";
+import type { CoupledMove } from "../../src/params/coupling";
 import { gainParamToSlider, gainSliderToParam } from "../../src/params/gainMap";
 import { hasValidRange, normaliseScaled } from "../../src/params/range";
 
@@ -20,16 +21,19 @@ describe("gain slider map", () => {
 });
 
 describe("coupled moves", () => {
+  const expectMove = (move: CoupledMove, partner: number, heldAt: number | undefined) => {
+    expect(move.partner).toBeCloseTo(partner, 9);
+    if (heldAt === undefined) expect(move.heldAt).toBeUndefined();
+    else expect(move.heldAt).toBeCloseTo(heldAt, 9);
+  };
+
   it.each([
     // a, b, x: partner, held at
     [0.5, 0.05, 0.7, 0, 0.55],
     [0.5, 0.5, 0.6, 0.4, undefined],
     [0.2, 0.9, 0, 1, 0.1],
   ])("auto gain from %f/%f to %f", (a, b, x, partner, heldAt) => {
-    const move = autoGainMove(a, b, x);
-    expect(move.partner).toBeCloseTo(partner, 9);
-    if (heldAt === undefined) expect(move.heldAt).toBeUndefined();
-    else expect(move.heldAt).toBeCloseTo(heldAt, 9);
+    expectMove(autoGainMove(a, b, x), partner, heldAt);
   });
 
   it.each([
@@ -37,10 +41,7 @@ describe("coupled moves", () => {
     [0.3, 0.4, 0.1, 0.2, undefined],
     [0.3, 0.1, 0, 0, 0.2],
   ])("link from %f/%f to %f", (a, b, x, partner, heldAt) => {
-    const move = linkedMove(a, b, x);
-    expect(move.partner).toBeCloseTo(partner, 9);
-    if (heldAt === undefined) expect(move.heldAt).toBeUndefined();
-    else expect(move.heldAt).toBeCloseTo(heldAt, 9);
+    expectMove(linkedMove(a, b, x), partner, heldAt);
   });
 });
 
