@@ -44,13 +44,13 @@ else()
     if(NOT LUMAVEIL_NPM)
         set(page_missing "no Node.js/npm on this machine")
     else()
-        set(page_missing "the page's packages are not installed (scripts/setup runs npm ci in plugins/lumaveil/webui)")
+        set(page_missing "the page's packages are not installed, which scripts/setup does with npm ci in plugins/lumaveil/webui")
     endif()
-    message(STATUS "LUMAVEIL: ${page_missing}: the editor will show only its built-in page")
+    message(STATUS "LUMAVEIL: ${page_missing}; the editor will show only its built-in page")
     add_custom_command(OUTPUT "${page_archive}"
         COMMAND "${CMAKE_COMMAND}" -E rm -f "${page_archive}"
         COMMAND "${CMAKE_COMMAND}" -E touch "${page_archive}"
-        COMMENT "No page build (${page_missing}): the editor will show only its built-in page"
+        COMMENT "No page build: ${page_missing}; the editor will show only its built-in page"
         VERBATIM)
 endif()
 

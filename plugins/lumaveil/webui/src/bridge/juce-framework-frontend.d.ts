@@ -4,6 +4,7 @@ declare module "juce-framework-frontend" {
   export interface ListenerList {
     addListener(fn: () => void): number;
     removeListener(id: number): void;
+    callListeners(): void;
   }
 
   export interface SliderProperties {

@@ -13,13 +13,9 @@ export function sliderState(id: ParamId): SliderState {
 
 // Listeners of a relay run only for values from the plug-in. Without one, the page stands in for its echo, so that
 // every control showing the parameter follows.
-function echoLocally(state: SliderState) {
-  (state.valueChangedEvent as unknown as { callListeners(): void }).callListeners();
-}
-
 export function setNormalised(state: SliderState, normalised: number): void {
   state.setNormalisedValue(normalised);
-  if (!isNativeBridgeAvailable) echoLocally(state);
+  if (!isNativeBridgeAvailable) state.valueChangedEvent.callListeners();
 }
 
 // Outside the plug-in the rack starts in the plug-in's default order: shimmer into the reverb, character first.

@@ -2,6 +2,7 @@ import fs from "node:fs";
 import path from "node:path";
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { HIDDEN_PARAMS, PARAM_IDS } from "../../src/params/ids";
 import { launchChromium, openPage, outputDir, pageErrors, servePage } from "./harness";
 import type { FakeNativeOptions, Gesture } from "./fakeNative";
 
@@ -61,6 +62,9 @@ describe("the page with the plug-in's bridge", () => {
       "CHARACTER ORDER: DRIVE → SOMNAR → DEREZ",
     ]);
     expect(await control(page, "drive").getAttribute("controlparameterindex")).toBe("6");
+    const marker = (id: string) => (id === "input_gain" ? "gain-in" : id === "output_gain" ? "gain-out" : id);
+    for (const id of PARAM_IDS.filter((id) => !HIDDEN_PARAMS.includes(id)))
+      expect(await page.locator(`[data-hv-control="${marker(id)}"], [data-routing="${id}"]`).count(), id).toBe(1);
     fs.mkdirSync(outputDir, { recursive: true });
     await page.screenshot({ path: path.join(outputDir, "page.png") });
     expect(pageErrors(page)).toEqual([]);
