@@ -22,7 +22,8 @@ constexpr double timeoutMs = 60000.0;
 
 // Installed on the page as soon as it is there, so that the page's own clock stamps (in wall-clock milliseconds)
 // the first frame painted with its controls on screen, and the first one painted after the fonts that frame asked
-// for and the page's images have loaded; answers the stamps so far, and any font that failed to load.
+// for and the page's images have loaded; answers the stamps so far (with the document's request, its parsing and
+// the building of its controls), and any font that failed to load.
 constexpr const char* paintProbe = R"js(
 (function () {
     if (! location.href.startsWith ("juce://"))
@@ -38,8 +39,12 @@ constexpr const char* paintProbe = R"js(
         const check = () => {
             const fonts = [...document.fonts].filter ((f) => f.status !== "unloaded");
             const images = [...document.images];
-            if (document.querySelector ("[data-hv-control=mix]"))
+            if (document.querySelector ("[data-hv-control=mix]")) {
+                times.built = times.built || Date.now();
                 stamp ("painted");
+            }
+            times.requested = performance.timing.requestStart;
+            times.parsed = performance.timing.domContentLoadedEventEnd;
             if (fonts.some ((f) => f.status === "error"))
                 times.fontError = true;
             if (times.painted > 0 && document.readyState === "complete" && fonts.length > 0 && fonts.every ((f) => f.status === "loaded")
@@ -176,6 +181,9 @@ private:
             std::printf ("time from opening the editor to the page's first paint: %.0f ms "
                          "(painted with its fonts and images loaded: %.0f ms)\n",
                          since (times["painted"]), since (times["loaded"]));
+            std::printf ("page timeline from opening the editor: document requested %.0f ms, parsed %.0f ms, "
+                         "controls built %.0f ms\n",
+                         since (times["requested"]), since (times["parsed"]), since (times["built"]));
             step = [this] { moveFromPage(); };
         });
     }
