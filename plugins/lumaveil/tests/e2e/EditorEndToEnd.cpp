@@ -26,7 +26,7 @@ constexpr double timeoutMs = 60000.0;
 // the building of its controls), and any font that failed to load.
 constexpr const char* paintProbe = R"js(
 (function () {
-    if (! location.href.startsWith ("juce://"))
+    if (location.protocol === "about:")
         return "{}";
     if (! window.__lvTimes) {
         const times = window.__lvTimes = {};
@@ -73,7 +73,7 @@ constexpr const char* readPageTexts = R"js(
 (function () {
     const text = (selector) => document.querySelector (selector).textContent;
     return JSON.stringify ({ drive: text ("[data-hv-control=drive] [data-value-text]"), inputGain: text ("[data-gain-readout]"),
-                             charset: document.characterSet })
+                             charset: document.characterSet, origin: location.origin })
         .replace (/[\u0080-\uffff]/g, (c) => "\\u" + c.charCodeAt (0).toString (16).padStart (4, "0"));
 })()
 )js";

@@ -8,6 +8,7 @@ export const GRAD_END = "#00F6FF";
 export const SECTION_TITLE = "var(--lv-section-title, #969696)";
 export const DIVIDER = "var(--lv-divider, #6E6E6E)";
 export const DIVIDER_W_PX = 1;
+export const DIVIDER_W = `var(--lv-divider-w, ${DIVIDER_W_PX}px)`;
 export const CARD_HI = "var(--lv-card-hi, #191919)";
 export const CARD_LO = "var(--lv-card-lo, #0C0C0C)";
 export const CARD_GRADIENT = `radial-gradient(120% 140% at 50% 35%, ${CARD_HI} 0%, ${CARD_LO} 100%)`;

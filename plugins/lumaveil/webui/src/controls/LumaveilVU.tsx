@@ -6,7 +6,7 @@ import { useViewportRect } from "../hooks/useViewportRect";
 import { formatGainDb } from "../params/formatters";
 import { gainParamToSlider, gainSliderToParam } from "../params/gainMap";
 import { useUiScale } from "../stage/StageScale";
-import { WHITE, ts } from "../theme";
+import { VU_OUT, WHITE, ts } from "../theme";
 import { THUMB_SHADOW } from "./MixBar";
 import { BAR_H, StereoBar } from "./StereoBar";
 
@@ -22,7 +22,8 @@ const SIDES = {
   out: { id: "output_gain", name: "Output", left: "outL", right: "outR", mid: "outRms" },
 } as const;
 
-// One side's stereo meter with the vertical gain slider between its bars, and the gain's name and readout below.
+// One side's stereo meter with the vertical gain slider between its bars, and the gain's name and readout below;
+// "--vu-out" moves both sides outwards.
 export function LumaveilVU(props: {
   channel: GainChannel;
   onAfterChange?: (value: number) => void;
@@ -44,7 +45,10 @@ export function LumaveilVU(props: {
   };
 
   return (
-    <div className="flex flex-col items-center" style={{ width: LABEL_COLUMN_W }}>
+    <div
+      className="flex flex-col items-center"
+      style={{ width: LABEL_COLUMN_W, transform: `translateX(${channel === "out" ? VU_OUT : `calc(-1 * ${VU_OUT})`})` }}
+    >
       <div className="relative flex" style={{ gap: 3.6, height: BAR_H }}>
         <StereoBar level={meters[side.left] ?? meters[side.mid]} scale={scale} />
         <StereoBar level={meters[side.right] ?? meters[side.mid]} scale={scale} />
