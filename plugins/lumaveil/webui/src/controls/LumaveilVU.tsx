@@ -1,6 +1,5 @@
 import * as Slider from "@radix-ui/react-slider";
 import { controlParameterIndexAttr, hvControl } from "../bridge/controlParameterIndex";
-import { useJuceMeters } from "../hooks/useJuceMeters";
 import { useJuceSlider } from "../hooks/useJuceSlider";
 import { useViewportRect } from "../hooks/useViewportRect";
 import { formatGainDb } from "../params/formatters";
@@ -33,7 +32,6 @@ export function LumaveilVU(props: {
   const { channel, onAfterChange, onAfterDragStart, onAfterDragEnd } = props;
   const side = SIDES[channel];
   const gain = useJuceSlider(side.id);
-  const meters = useJuceMeters();
   const scale = useUiScale();
   const rootRef = useViewportRect<HTMLSpanElement>();
 
@@ -50,8 +48,8 @@ export function LumaveilVU(props: {
       style={{ width: LABEL_COLUMN_W, transform: `translateX(${channel === "out" ? VU_OUT : `calc(-1 * ${VU_OUT})`})` }}
     >
       <div className="relative flex" style={{ gap: 3.6, height: BAR_H }}>
-        <StereoBar level={meters[side.left] ?? meters[side.mid]} scale={scale} />
-        <StereoBar level={meters[side.right] ?? meters[side.mid]} scale={scale} />
+        <StereoBar peak={(meters) => meters[side.left] ?? meters[side.mid]} scale={scale} />
+        <StereoBar peak={(meters) => meters[side.right] ?? meters[side.mid]} scale={scale} />
         <Slider.Root
           key={scale}
           ref={rootRef}

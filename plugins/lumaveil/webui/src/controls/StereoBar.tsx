@@ -1,4 +1,6 @@
 import { useEffect, useRef } from "react";
+import { useJuceMeters } from "../hooks/useJuceMeters";
+import type { Meters } from "../hooks/useJuceMeters";
 import { IS_WEBKIT } from "../lib/isWebkit";
 import { GRAD_END, GRAD_START } from "../theme";
 import { followFill, levelToFill } from "./levelToFill";
@@ -6,18 +8,25 @@ import { followFill, levelToFill } from "./levelToFill";
 export const BAR_W = 4;
 export const BAR_H = 150.3;
 
-// One meter bar. The fill follows the latest peak on every display frame, outside React's rendering.
-export function StereoBar({ level, scale }: { level: number; scale: number }) {
+// One meter bar, showing the peak that `peak` picks from the meters. Only the bar follows the meters (about 60
+// events a second); its fill moves on every display frame outside React's rendering, and the style is written only
+// when the fill has visibly changed.
+export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | undefined; scale: number }) {
   const bar = useRef<HTMLDivElement>(null);
   const fill = useRef<HTMLDivElement>(null);
   const target = useRef(0);
-  target.current = levelToFill(level);
+  target.current = levelToFill(peak(useJuceMeters()) ?? 0);
 
   useEffect(() => {
     let shown = 0;
+    let written = -1;
     let frame = requestAnimationFrame(function step() {
       shown = followFill(shown, target.current);
-      if (fill.current) fill.current.style.height = `${Math.min(1, shown) * 100}%`;
+      const height = Math.round(Math.min(1, shown) * 1000) / 10;
+      if (height !== written && fill.current) {
+        fill.current.style.height = `${height}%`;
+        written = height;
+      }
       frame = requestAnimationFrame(step);
     });
     return () => cancelAnimationFrame(frame);
