@@ -56,7 +56,7 @@ LumaveilEditor::LumaveilEditor (LumaveilProcessor& processor)
                 std::make_unique<juce::WebSliderParameterAttachment> (*parameter, *sliderRelays[i], nullptr));
 
     if (browser != nullptr)
-        browser->goToURL (juce::WebBrowserComponent::getResourceProviderRoot());
+        browser->goToURL (pageAddress());
     startTimer (meterPushPeriodMs);
 
     const int designHeight = processor.advancedOpen.load() ? AspectConstrainer::advancedDesignHeight

@@ -1,35 +1,80 @@
-// Opens the plug-in's editor in a window, waits for the served page to paint, round-trips page events through the
-// bridge, keeps a screenshot and prints the time from opening the editor to the page's first paint.
+// Opens the plug-in's editor in a window on the real embedded page and waits for its first paint; then moves a
+// parameter from the page and one from the processor, round-trips page events through the bridge and keeps a
+// screenshot. Prints the page archive's size, the times from opening the editor to the page's first paint and to
+// everything loaded, and the web process's memory.
 // Usage: lumaveil_editor_e2e OUTPUT_FOLDER (needs an X display; run-editor-e2e.sh starts one).
 
 #include "LumaveilEditor.h"
 #include "LumaveilProcessor.h"
+#include "web/WebAssetServer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
+#include <unistd.h>
 
 namespace
 {
 constexpr int pollMs = 10;
 constexpr double timeoutMs = 60000.0;
 
-// Marks the first frame painted once the document is parsed, and the first one after everything it refers to has
-// loaded; answers which of the two have been painted.
+// Installed on the page as soon as it is there, so that the page's own clock stamps (in wall-clock milliseconds)
+// the first frame painted with its controls on screen, and the first one painted after the fonts that frame asked
+// for and the page's images have loaded; answers the stamps so far (with the document's request, its parsing and
+// the building of its controls), and any font that failed to load.
 constexpr const char* paintProbe = R"js(
 (function () {
-    if (! location.href.startsWith ("juce://") || document.readyState === "loading")
-        return "";
-    const mark = (key) => {
-        if (window[key] === undefined) {
-            window[key] = false;
-            requestAnimationFrame (() => requestAnimationFrame (() => { window[key] = true; }));
-        }
-    };
-    mark ("__lvParsedPainted");
-    if (document.readyState === "complete")
-        mark ("__lvLoadedPainted");
-    return (window.__lvParsedPainted ? "painted" : "") + (window.__lvLoadedPainted ? " loaded" : "");
+    if (location.protocol === "about:")
+        return "{}";
+    if (! window.__lvTimes) {
+        const times = window.__lvTimes = {};
+        const stamp = (key) => {
+            if (times[key] === undefined) {
+                times[key] = 0;
+                requestAnimationFrame (() => requestAnimationFrame (() => { times[key] = Date.now(); }));
+            }
+        };
+        const check = () => {
+            const fonts = [...document.fonts].filter ((f) => f.status !== "unloaded");
+            const images = [...document.images];
+            if (document.querySelector ("[data-hv-control=mix]")) {
+                times.built = times.built || Date.now();
+                stamp ("painted");
+            }
+            times.requested = performance.timing.requestStart;
+            times.parsed = performance.timing.domContentLoadedEventEnd;
+            if (fonts.some ((f) => f.status === "error"))
+                times.fontError = true;
+            if (times.painted > 0 && document.readyState === "complete" && fonts.length > 0 && fonts.every ((f) => f.status === "loaded")
+                && images.length > 0 && images.every ((i) => i.complete && i.naturalWidth > 0))
+                stamp ("loaded");
+            if (! times.loaded)
+                setTimeout (check, 2);
+        };
+        check();
+    }
+    return JSON.stringify (window.__lvTimes);
+})()
+)js";
+
+// A wheel step up on the drive knob, as the user's mouse would send it.
+constexpr const char* wheelDrive = R"js(
+(function () {
+    const knob = document.querySelector ("[data-hv-control=drive] [role=slider]");
+    knob.dispatchEvent (new WheelEvent ("wheel", { deltaY: -100, bubbles: true }));
+    return document.querySelector ("[data-hv-control=drive] [data-value-text]").textContent;
+})()
+)js";
+
+// Non-ASCII text goes as JSON escapes: the framework's Linux back end loses script results that hold any.
+constexpr const char* readPageTexts = R"js(
+(function () {
+    const text = (selector) => document.querySelector (selector).textContent;
+    return JSON.stringify ({ drive: text ("[data-hv-control=drive] [data-value-text]"), inputGain: text ("[data-gain-readout]"),
+                             charset: document.characterSet, origin: location.origin })
+        .replace (/[\u0080-\uffff]/g, (c) => "\\u" + c.charCodeAt (0).toString (16).padStart (4, "0"));
 })()
 )js";
 
@@ -71,6 +116,7 @@ public:
 
         processor = std::make_unique<LumaveilProcessor>();
         openedAtMs = juce::Time::getMillisecondCounterHiRes();
+        openedAtWallMs = (double) juce::Time::currentTimeMillis();
         editor = dynamic_cast<LumaveilEditor*> (processor->createEditorIfNeeded());
         if (editor == nullptr)
             return finish ("the processor made no LumaveilEditor");
@@ -123,17 +169,57 @@ private:
 
     void probePaint()
     {
-        progress = "waiting for the page to paint";
-        evaluate (paintProbe, [this] (const juce::String& state)
+        evaluate (paintProbe, [this] (const juce::String& json)
         {
-            const auto sinceOpening = juce::Time::getMillisecondCounterHiRes() - openedAtMs;
-            if (state.contains ("painted") && firstPaintMs < 0.0)
-                firstPaintMs = sinceOpening;
-            if (! state.contains ("loaded"))
+            const auto times = juce::JSON::parse (json);
+            progress = "waiting for the page to paint (so far: " + json + ")";
+            if (times["fontError"])
+                return finish ("a font of the page failed to load");
+            if ((juce::int64) times["loaded"] <= 0)
                 return;
+            const auto since = [this] (const juce::var& stampMs) { return (double) (juce::int64) stampMs - openedAtWallMs; };
             std::printf ("time from opening the editor to the page's first paint: %.0f ms "
-                         "(painted with everything loaded: %.0f ms)\n",
-                         firstPaintMs, sinceOpening);
+                         "(painted with its fonts and images loaded: %.0f ms)\n",
+                         since (times["painted"]), since (times["loaded"]));
+            std::printf ("page timeline from opening the editor: document requested %.0f ms, parsed %.0f ms, "
+                         "controls built %.0f ms\n",
+                         since (times["requested"]), since (times["parsed"]), since (times["built"]));
+            step = [this] { moveFromPage(); };
+        });
+    }
+
+    float parameterValue (const char* id) const
+    {
+        return processor->getValueTreeState().getRawParameterValue (id)->load();
+    }
+
+    void moveFromPage()
+    {
+        progress = "moving drive from the page";
+        evaluate (wheelDrive, [this] (const juce::String&)
+        {
+            step = [this]
+            {
+                if (std::abs (parameterValue ("drive") - 0.21f) > 1.0e-4f)
+                    return;
+                std::printf ("the page moved drive to %.3f\n", parameterValue ("drive"));
+                processor->getValueTreeState().getParameter ("input_gain")->setValueNotifyingHost (0.0f);
+                step = [this] { readTextsFromProcessor(); };
+            };
+        });
+    }
+
+    void readTextsFromProcessor()
+    {
+        progress = "waiting for the page to show the processor's input gain";
+        evaluate (readPageTexts, [this] (const juce::String& json)
+        {
+            const auto texts = juce::JSON::parse (json);
+            if (texts["inputGain"].toString() != juce::String::fromUTF8 ("-\u221e dB"))
+                return;
+            std::printf ("page texts: %s\n", json.toRawUTF8());
+            if (texts["charset"].toString() != "UTF-8" || texts["drive"].toString() != "21%")
+                return finish ("the page decoded its texts wrongly: " + json);
             step = [this] { sendPageEvents(); };
         });
     }
@@ -172,8 +258,59 @@ private:
                                + editor->getBounds().toString());
 
             step = nullptr;
-            juce::Timer::callAfterDelay (500, [this] { takeScreenshot(); });
+            juce::Timer::callAfterDelay (500, [this]
+            {
+                printResourceFigures();
+                takeScreenshot();
+            });
         });
+    }
+
+    // The sizes of the archive's files, and the resident memory of the browser's web content processes.
+    void printResourceFigures()
+    {
+        auto& archive = WebAssetArchive::instance();
+        archive.open();
+        juce::int64 total = 0;
+        juce::StringArray files;
+        for (int i = 0; archive.isValid() && i < archive.getZipFile()->getNumEntries(); ++i)
+            if (const auto* entry = archive.getZipFile()->getEntry (i); entry != nullptr && entry->uncompressedSize > 0)
+            {
+                total += entry->uncompressedSize;
+                files.add (entry->filename + " " + juce::String (entry->uncompressedSize));
+            }
+        std::printf ("page archive: %lld bytes in %d files (%s)\n", (long long) total, files.size(),
+                     files.joinIntoString (", ").toRawUTF8());
+        std::printf ("web process memory: %lld kB resident\n", (long long) webProcessResidentKb());
+    }
+
+    // Sums VmRSS over this process's descendants that are WebKit web content processes.
+    static juce::int64 webProcessResidentKb()
+    {
+        std::map<int, int> parents;
+        std::map<int, juce::String> names;
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            const int pid = entry.getFile().getFileName().getIntValue();
+            const auto status = entry.getFile().getChildFile ("status").loadFileAsString();
+            if (pid <= 0 || status.isEmpty())
+                continue;
+            names[pid] = status.fromFirstOccurrenceOf ("Name:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+            parents[pid] = status.fromFirstOccurrenceOf ("PPid:", false, false).getIntValue();
+        }
+        const auto descends = [&] (int pid)
+        {
+            for (int hops = 0; pid > 1 && hops < 64; ++hops)
+                if ((pid = parents[pid]) == (int) getpid())
+                    return true;
+            return false;
+        };
+        juce::int64 kb = 0;
+        for (const auto& [pid, name] : names)
+            if (name.startsWith ("WebKitWebProces") && descends (pid))
+                kb += juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString()
+                          .fromFirstOccurrenceOf ("VmRSS:", false, false).getLargeIntValue();
+        return kb;
     }
 
     void takeScreenshot()
@@ -201,7 +338,7 @@ private:
     std::unique_ptr<LumaveilProcessor> processor;
     LumaveilEditor* editor = nullptr;
     std::unique_ptr<juce::DocumentWindow> window;
-    double openedAtMs = 0.0, firstPaintMs = -1.0;
+    double openedAtMs = 0.0, openedAtWallMs = 0.0;
     std::function<void()> step;
     bool waitingForScript = false;
     juce::String progress;

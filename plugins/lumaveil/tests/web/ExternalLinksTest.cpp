@@ -1,5 +1,6 @@
 #include "platform/DefaultBrowser.h"
 #include "web/ExternalLinks.h"
+#include "web/BrowserOptions.h"
 #include "web/SafeWebBrowser.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,21 @@ TEST (SafeWebBrowser, StaysOnTheResourceRoot)
     for (const auto* outside : { "https://halvorne.audio/", "http://localhost:5173/", "data:text/html,<script>",
                                  "file:///etc/passwd", "about:blank#x", "" })
         EXPECT_FALSE (hv::SafeWebBrowser::isOwnAddress (outside)) << outside;
+}
+
+TEST (SafeWebBrowser, AnOriginAdmitsOnlyItsOwnAddresses)
+{
+    const juce::String origin ("http://127.0.0.1:5173");
+    for (const auto* inside : { "http://127.0.0.1:5173", "http://127.0.0.1:5173/", "http://127.0.0.1:5173/src/main.tsx",
+                                "http://127.0.0.1:5173?v=1" })
+        EXPECT_TRUE (hv::SafeWebBrowser::isOnOrigin (inside, origin)) << inside;
+    for (const auto* outside : { "http://127.0.0.1:51730/", "http://127.0.0.1:5173.example.com/", "http://127.0.0.1:5173@example.com/",
+                                 "https://127.0.0.1:5173/", "http://localhost:5173/", "" })
+        EXPECT_FALSE (hv::SafeWebBrowser::isOnOrigin (outside, origin)) << outside;
+
+#if LUMAVEIL_WEB_DEV_SERVER
+    EXPECT_TRUE (hv::SafeWebBrowser::isOwnAddress (juce::String (pageDevServerOrigin) + "/src/main.tsx"));
+#endif
 }
 
 TEST (SafeWebBrowser, ConsumesOnlyABareEscape)

@@ -83,11 +83,15 @@ TEST_F (PageEventBridgeTest, OptionsCarryTheProtocolInOrder)
     EXPECT_EQ (built.getBackend(), juce::WebBrowserComponent::Options::Backend::webview2);
     EXPECT_EQ (built.getWinWebView2BackendOptions().getUserDataFolder(), folder);
     EXPECT_TRUE (built.getNativeIntegrationsEnabled());
-    EXPECT_EQ (built.getAllowedOrigin(), std::optional<juce::String> ("http://localhost:5173"));
+#if LUMAVEIL_WEB_DEV_SERVER
+    EXPECT_EQ (built.getAllowedOrigin(), std::optional<juce::String> (pageDevServerOrigin));
+#else
+    EXPECT_FALSE (built.getAllowedOrigin().has_value());
+#endif
     EXPECT_TRUE (built.getNativeFunctions().empty());
     EXPECT_TRUE (built.getUserScripts().isEmpty());
 
-    // The test binary embeds no page build, so the root is the built-in page.
+    // The root is the document: the page build, or the built-in page where the build made none.
     const auto root = built.getResourceProvider() ("/");
     ASSERT_TRUE (root.has_value());
     EXPECT_EQ (root->mimeType, "text/html; charset=utf-8");

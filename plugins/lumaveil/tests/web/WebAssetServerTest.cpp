@@ -147,3 +147,25 @@ TEST (WebAssetServer, MimeTypes)
         EXPECT_EQ (mimeTypeForExtension (extension), type) << extension;
 }
 } // namespace
+
+TEST_F (WebAssetServerTest, UtfTextGetsOneByteOrderMarkAndNothingElseChanges)
+{
+    const auto mark = juce::String::fromUTF8 ("\xef\xbb\xbf");
+    const auto marked = [] (std::optional<juce::WebBrowserComponent::Resource> r) { return withUtf8ByteOrderMark (std::move (r)); };
+
+    for (const auto* path : { "/", "/assets/style-DHVCMRMU.css", "/assets/index-CW7LU0B5.js" })
+    {
+        const auto once = marked (serve (path));
+        ASSERT_TRUE (once.has_value()) << path;
+        const auto plain = text (*serve (path));
+        EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (once->data.data()), (int) once->data.size()),
+                   mark + plain)
+            << path;
+        EXPECT_EQ (marked (once)->data, once->data) << path;
+        EXPECT_EQ (once->mimeType, serve (path)->mimeType) << path;
+    }
+
+    const auto font = serve ("/fonts/Inter-Regular.ttf");
+    EXPECT_EQ (marked (font)->data, font->data);
+    EXPECT_FALSE (marked (std::nullopt).has_value());
+}

@@ -7,8 +7,14 @@
 #include <memory>
 #include <vector>
 
-// The page's development server, allowed to reach the resource provider while the page is being worked on.
-inline constexpr const char* pageDevServerOrigin = "http://localhost:5173";
+#if LUMAVEIL_WEB_DEV_SERVER
+// The page's development server (npm run dev in plugins/lumaveil/webui) on the loopback address: with the build
+// option LUMAVEIL_WEB_DEV_SERVER the editor shows the page from there, with hot reload.
+inline constexpr const char* pageDevServerOrigin = "http://127.0.0.1:5173";
+#endif
+
+// Where the editor sends its browser: the plug-in's own resource root, or the development server.
+juce::String pageAddress();
 
 // Everything the editor's browser is built from: the back end, the page asset server, the framework's parameter
 // index receiver, the bridge's listeners and initialisation data, then one slider relay per parameter.

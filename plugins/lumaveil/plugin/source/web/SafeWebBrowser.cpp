@@ -1,5 +1,7 @@
 #include "SafeWebBrowser.h"
 
+#include "BrowserOptions.h"
+
 namespace hv
 {
 bool allowHostInputProcessing = true;
@@ -22,6 +24,20 @@ bool SafeWebBrowser::pageAboutToLoad (const juce::String& newURL) { return isOwn
 bool SafeWebBrowser::isOwnAddress (const juce::String& url)
 {
     // The framework blanks a hidden browser with about:blank on some platforms.
-    return url.startsWith (getResourceProviderRoot()) || url == "about:blank";
+    if (url.startsWith (getResourceProviderRoot()) || url == "about:blank")
+        return true;
+#if LUMAVEIL_WEB_DEV_SERVER
+    return isOnOrigin (url, pageDevServerOrigin);
+#else
+    return false;
+#endif
+}
+
+bool SafeWebBrowser::isOnOrigin (const juce::String& url, const juce::String& origin)
+{
+    if (! url.startsWith (origin))
+        return false;
+    const auto next = url[origin.length()];
+    return next == 0 || next == '/' || next == '?' || next == '#';
 }
 } // namespace hv

@@ -16,13 +16,16 @@ public:
 
     bool keyPressed (const juce::KeyPress& key) override;
 
-    // Any address outside the resource root is refused: the page's links go to the default browser through the
-    // bridge, and no outside page may reach the bridge.
+    // Any address outside the resource root (or, in a development build, the page's development server) is
+    // refused: the page's links go to the default browser through the bridge, and no outside page may reach it.
     bool pageAboutToLoad (const juce::String& newURL) override;
 
     // A bare Escape stops here; every other key, Escape with Shift, Ctrl or Alt included, goes on to the host.
     static bool isConsumedKey (const juce::KeyPress& key);
 
     static bool isOwnAddress (const juce::String& url);
+
+    // Whether url is the origin (scheme, host and port) itself or an address under it.
+    static bool isOnOrigin (const juce::String& url, const juce::String& origin);
 };
 } // namespace hv

@@ -2,6 +2,7 @@
 
 #include "LumaveilPageArchive.h"
 
+#include <algorithm>
 #include <map>
 
 WebAssetArchive::WebAssetArchive (const void* archiveData, size_t archiveSize) : data (archiveData), size (archiveSize) {}
@@ -146,5 +147,19 @@ std::optional<juce::WebBrowserComponent::Resource> serveWebAsset (WebAssetArchiv
                                                    mimeTypeForExtension (extensionOf (entry->filename)) };
     if (! resource.data.empty())
         entryStream->read (resource.data.data(), (int) resource.data.size());
+    return resource;
+}
+
+std::optional<juce::WebBrowserComponent::Resource> withUtf8ByteOrderMark (
+    std::optional<juce::WebBrowserComponent::Resource> resource)
+{
+    static constexpr std::byte mark[] { std::byte { 0xef }, std::byte { 0xbb }, std::byte { 0xbf } };
+    if (! resource.has_value() || ! resource->mimeType.containsIgnoreCase ("charset=utf-8"))
+        return resource;
+
+    auto& data = resource->data;
+    const auto marked = data.size() >= std::size (mark) && std::equal (std::begin (mark), std::end (mark), data.begin());
+    if (! marked)
+        data.insert (data.begin(), std::begin (mark), std::end (mark));
     return resource;
 }

@@ -39,3 +39,9 @@ juce::String mimeTypeForExtension (const juce::String& extension);
 // Answers a browser request for a path under the resource root ("/" for the root) from the embedded archive.
 std::optional<juce::WebBrowserComponent::Resource> serveWebAsset (const juce::String& path);
 std::optional<juce::WebBrowserComponent::Resource> serveWebAsset (WebAssetArchive& archive, const juce::String& path);
+
+// The same resource with a UTF-8 byte-order mark in front when it is UTF-8 text without one. WebKitGTK ignores the
+// content type that the framework's Linux back end sends and decodes unmarked documents and style sheets as
+// windows-1252; the mark makes it read them as UTF-8. Anything else passes unchanged.
+std::optional<juce::WebBrowserComponent::Resource> withUtf8ByteOrderMark (
+    std::optional<juce::WebBrowserComponent::Resource> resource);

@@ -1,0 +1,3 @@
+export const generatedDir: string;
+export const juceDir: string;
+export const juceFrontendDir: string;

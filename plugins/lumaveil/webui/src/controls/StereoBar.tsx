@@ -1,0 +1,78 @@
+import { useEffect, useRef } from "react";
+import { useJuceMeters } from "../hooks/useJuceMeters";
+import type { Meters } from "../hooks/useJuceMeters";
+import { IS_WEBKIT } from "../lib/isWebkit";
+import { GRAD_END, GRAD_START } from "../theme";
+import { followFill, levelToFill } from "./levelToFill";
+
+export const BAR_W = 4;
+export const BAR_H = 150.3;
+
+// One meter bar, showing the peak that `peak` picks from the meters. Only the bar follows the meters (about 60
+// events a second); its fill moves on every display frame outside React's rendering, and the style is written only
+// when the fill has visibly changed.
+export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | undefined; scale: number }) {
+  const bar = useRef<HTMLDivElement>(null);
+  const fill = useRef<HTMLDivElement>(null);
+  const target = useRef(0);
+  target.current = levelToFill(peak(useJuceMeters()) ?? 0);
+
+  useEffect(() => {
+    let shown = 0;
+    let written = -1;
+    let frame = requestAnimationFrame(function step() {
+      shown = followFill(shown, target.current);
+      const height = Math.round(Math.min(1, shown) * 1000) / 10;
+      if (height !== written && fill.current) {
+        fill.current.style.height = `${height}%`;
+        written = height;
+      }
+      frame = requestAnimationFrame(step);
+    });
+    return () => cancelAnimationFrame(frame);
+  }, []);
+
+  // Blink and Gecko blur a 4-pixel bar that straddles device pixels: snap its width and left edge to them.
+  useEffect(() => {
+    if (IS_WEBKIT) return;
+    const align = () => {
+      const element = bar.current;
+      if (!element) return;
+      element.style.width = `${BAR_W}px`;
+      element.style.transform = "";
+      const rect = element.getBoundingClientRect();
+      const dpr = window.devicePixelRatio || 1;
+      const widthPx = Math.max(1, Math.round(rect.width * dpr));
+      const leftPx = rect.left * dpr;
+      element.style.width = `${widthPx / dpr / scale}px`;
+      element.style.transform = `translateX(${-(leftPx - Math.round(leftPx)) / dpr / scale}px)`;
+    };
+    align();
+    const later = window.setTimeout(align, 350);
+    window.addEventListener("resize", align);
+    return () => {
+      window.clearTimeout(later);
+      window.removeEventListener("resize", align);
+    };
+  }, [scale]);
+
+  return (
+    <div
+      ref={bar}
+      className="relative overflow-hidden"
+      style={{ width: BAR_W, height: BAR_H, background: "linear-gradient(180deg, rgba(214,214,214,0.18), rgba(110,110,110,0.08))" }}
+    >
+      <div
+        ref={fill}
+        data-meter-fill=""
+        className="absolute bottom-0 left-0 w-full"
+        style={{
+          height: 0,
+          backgroundImage: `linear-gradient(0deg, ${GRAD_START}, ${GRAD_END})`,
+          backgroundSize: `100% ${BAR_H}px`,
+          backgroundPosition: "bottom",
+        }}
+      />
+    </div>
+  );
+}
