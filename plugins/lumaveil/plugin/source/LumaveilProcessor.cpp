@@ -186,6 +186,7 @@ void LumaveilProcessor::getStateInformation (juce::MemoryBlock& destData)
     auto xml = valueTreeState.copyState().createXml();
     if (xml == nullptr)
         return;
+    PluginState::writeMissingValues (*xml, valueTreeState);
     PluginState::writeRootAttributes (*xml, { hissEnabled.load(), presetIndex.load(), autoGainEnabled.load(),
                                               ascendDescendLinked.load(), editorWidth.load(), editorHeight.load(),
                                               advancedOpen.load() });

@@ -1,6 +1,7 @@
 #include "HostDriver.h"
 #include "LumaveilProcessor.h"
 #include "ParameterAccess.h"
+#include "PluginState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,24 @@ juce::MemoryBlock wrap (const juce::String& xmlText)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
     return block;
+}
+
+// The framework's wrapper around text that is not parsed here: the marker, the length and the text.
+juce::MemoryBlock wrapText (const juce::String& text)
+{
+    const auto bytes = (juce::uint32) text.getNumBytesAsUTF8();
+    const juce::uint32 header[] = { 0x21324356, bytes };
+    juce::MemoryBlock block (header, sizeof (header));
+    block.append (text.toRawUTF8(), bytes + 1);
+    return block;
+}
+
+// A state that is well-formed but far deeper than any state: the framework's parser would overflow the stack.
+juce::String deeplyNested (int depth)
+{
+    return "<LumaveilParameters paramSchema=\"141\"><PARAM id=\"mix\" value=\"0.9\"/>"
+           + juce::String::repeatedString ("<MidiMappings>", depth) + juce::String::repeatedString ("</MidiMappings>", depth)
+           + "</LumaveilParameters>";
 }
 
 std::unique_ptr<juce::XmlElement> unwrap (const juce::MemoryBlock& block)
@@ -225,7 +244,7 @@ TEST (PluginState, MigratesOlderSchemasAndLegacyIds)
           { { "shimmer_path", 1.0f }, { "char_pos", 1.0f }, { "derez", 0.25f }, { "char_order", 5.0f } } },
         { "a renamed child is not value-migrated",
           R"(<LumaveilParameters><PARAM id="immersion" value="0"/></LumaveilParameters>)", { { "mix", 0.0f } } },
-        { "a hiss without a value keeps the instance's value",
+        { "a hiss without a value takes its default",
           R"(<LumaveilParameters><PARAM id="hiss"/></LumaveilParameters>)", { { "hiss", 0.0f } } },
         { "values that are not finite numbers restore as defaults",
           R"(<LumaveilParameters paramSchema="141"><PARAM id="mix" value="nan"/><PARAM id="expanse" value="inf"/>
@@ -281,6 +300,25 @@ TEST (PluginState, RestoresTheSevenFieldsFromTheRootAttributes)
     }
 }
 
+// Every parameter entry is saved with a value, even after a state whose entries had none.
+TEST (PluginState, EntriesWithoutAValueAreSavedWithTheirDefault)
+{
+    LumaveilProcessor processor;
+    restore (processor, wrap (R"(<LumaveilParameters paramSchema="141"><PARAM id="hiss"/><PARAM id="mix"/>
+                                   <PARAM id="derez"/><PARAM id="unknown"/></LumaveilParameters>)"));
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const auto xml = unwrap (block);
+    ASSERT_NE (xml, nullptr);
+    for (const auto* child : xml->getChildIterator())
+    {
+        const auto id = child->getStringAttribute ("id");
+        if (id != "unknown")
+            EXPECT_TRUE (child->hasAttribute ("value")) << id;
+    }
+    EXPECT_FLOAT_EQ (plainValue (processor, "mix"), 0.164f);
+}
+
 TEST (PluginState, DropsMidiMappingsAndDirectMidiButKeepsUnknownAttributes)
 {
     LumaveilProcessor processor;
@@ -323,6 +361,8 @@ TEST (PluginState, UnusableDataChangesNothing)
         emptyText,
         notXml,
         wrap ("<OtherPluginState><PARAM id=\"mix\" value=\"0.9\"/></OtherPluginState>"),
+        wrapText (deeplyNested (50000)),
+        wrapText ("<LumaveilParameters><PARAM id=\"mix\" value=\"0.9\"/><?p?>x</LumaveilParameters>"),
     };
 
     for (size_t i = 0; i < std::size (cases); ++i)
@@ -340,8 +380,9 @@ TEST (PluginState, UnusableDataChangesNothing)
     processor.setStateInformation (nullptr, 100);
 }
 
-// Random bytes, every truncation of a real state and random corruptions of it: never a crash, and whatever is
-// restored stays finite and within the parameters' ranges.
+// Random bytes, every truncation of a real state, nesting deep enough to overflow the parser's stack and random
+// corruptions of a real state: never a crash, and whatever is restored stays finite and within the parameters'
+// ranges.
 TEST (PluginState, SurvivesRandomAndTruncatedBlobs)
 {
     LumaveilProcessor source;
@@ -371,6 +412,15 @@ TEST (PluginState, SurvivesRandomAndTruncatedBlobs)
         check (juce::MemoryBlock (valid.getData(), length));
         ASSERT_EQ (allValues (processor), defaults) << "cut at " << length;
         ASSERT_EQ (allFields (processor), fields) << "cut at " << length;
+    }
+
+    // Nesting as deep as a state may be is read; deeper, as text or wrapped, is refused before it is parsed.
+    EXPECT_NE (PluginState::parse (deeplyNested (PluginState::maxNestingDepth - 1)), nullptr);
+    for (int depth : { PluginState::maxNestingDepth, 50000, 1000000 })
+    {
+        EXPECT_EQ (PluginState::parse (deeplyNested (depth)), nullptr) << depth;
+        check (wrapText (deeplyNested (depth)));
+        ASSERT_EQ (allValues (processor), defaults) << depth;
     }
 
     for (int trial = 0; trial < 300; ++trial)
