@@ -51,8 +51,6 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
     engine.params.saturation = parameterValues[saturation]->load();
 
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
-    if (engine.getLatencySamples() > 0)
-        preparedBlockSize = maximumExpectedSamplesPerBlock;
 
     analyser.reset (sampleRate);
 
@@ -60,7 +58,13 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
         setLatencySamples (engine.getLatencySamples());
 }
 
-void LumaveilProcessor::releaseResources() { engine.reset(); }
+// Under the callback lock, as the reset after a restored state: a host may release on another thread than its
+// audio thread's.
+void LumaveilProcessor::releaseResources()
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    engine.reset();
+}
 
 void LumaveilProcessor::writeEngineParameters()
 {
@@ -130,20 +134,22 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     }
 }
 
-// Some hosts exceed the block size they announced: run such a block through the engine in prepared-size pieces.
+// Some hosts exceed the block size they announced: run such a block through the engine in pieces of the size it
+// accepted at its last prepare (not the last one asked for, which it may have refused).
 void LumaveilProcessor::processInChunks (juce::AudioBuffer<float>& buffer)
 {
     const int numSamples = buffer.getNumSamples();
-    if (numSamples <= preparedBlockSize || preparedBlockSize <= 0)
+    const int pieceSize = engine.getMaximumBlockSize();
+    if (numSamples <= pieceSize || pieceSize <= 0)
     {
         engine.process (buffer);
         return;
     }
 
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    for (int start = 0; start < numSamples; start += pieceSize)
     {
         juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
-                                        std::min (preparedBlockSize, numSamples - start));
+                                        std::min (pieceSize, numSamples - start));
         engine.process (chunk);
     }
 }

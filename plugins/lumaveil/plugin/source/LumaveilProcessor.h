@@ -75,7 +75,6 @@ private:
 
     std::atomic<int> routingWord { 18 };
     SpectrumAnalyser analyser;
-    int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaveilProcessor)
 };

@@ -2,6 +2,7 @@
 #include "LumaveilProcessor.h"
 #include "ParameterAccess.h"
 #include "PluginState.h"
+#include "RingingProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -87,44 +88,6 @@ std::vector<int> allFields (const LumaveilProcessor& processor)
              processor.advancedOpen.load() };
 }
 
-// A long reverb fed with noise: whether the tail is still there tells whether the engine was reset.
-struct RingingProcessor
-{
-    RingingProcessor()
-    {
-        host.initialise (48000.0);
-        makeDirty (processor);
-        // Wet only and long, with the character stages off: they make sound of their own even from silence.
-        for (const auto& setting : { Setting { "mix", 1.0f }, { "expanse", 30.0f }, { "hiss", 0.0f },
-                                     { "somnar", 0.0f }, { "derez", 0.0f }, { "drive", 0.0f } })
-            setPlainValue (processor, setting.id, setting.value);
-    }
-
-    void excite()
-    {
-        std::minstd_rand random (3);
-        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-        juce::AudioBuffer<float> block (2, 512);
-        for (int b = 0; b < 20; ++b)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < block.getNumSamples(); ++i)
-                    block.setSample (ch, i, noise (random));
-            host.process (block);
-        }
-    }
-
-    float tailLevel()
-    {
-        juce::AudioBuffer<float> silence (2, 512);
-        silence.clear();
-        host.process (silence);
-        return silence.getMagnitude (0, silence.getNumSamples());
-    }
-
-    LumaveilProcessor processor;
-    HostDriver host { processor };
-};
 } // namespace
 
 TEST (PluginState, SaveWritesTheEightRootAttributesInOrderAndOneParamPerParameter)
@@ -176,7 +139,7 @@ TEST (PluginState, SaveRestoreSaveIsIdenticalAndRestoresEveryValueAndField)
 
 TEST (PluginState, RestoreResetsTheEngine)
 {
-    RingingProcessor rig;
+    RingingProcessor rig (makeDirty);
     juce::MemoryBlock state;
     rig.processor.getStateInformation (state);
 
@@ -367,7 +330,7 @@ TEST (PluginState, UnusableDataChangesNothing)
 
     for (size_t i = 0; i < std::size (cases); ++i)
     {
-        RingingProcessor rig;
+        RingingProcessor rig (makeDirty);
         const auto values = allValues (rig.processor);
         const auto fields = allFields (rig.processor);
         rig.excite();
@@ -452,7 +415,7 @@ TEST (PluginState, SurvivesRandomAndTruncatedBlobs)
 // parameters at once but resets the engine only once the block has ended.
 TEST (PluginState, RestoreWaitsForARunningBlockBeforeResettingTheEngine)
 {
-    RingingProcessor rig;
+    RingingProcessor rig (makeDirty);
     setPlainValue (rig.processor, "dimension", 1.0f);
     juce::MemoryBlock state;
     rig.processor.getStateInformation (state);

@@ -43,6 +43,9 @@ public:
     void process (juce::AudioBuffer<float>& buffer);
     void reset();
     int getLatencySamples() const { return prepared ? ducker.getLookahead() : 0; }
+    // The largest block the last accepted prepare allows (a prepare with a rate or size it refuses changes
+    // nothing); 0 before the first.
+    int getMaximumBlockSize() const { return prepared ? maximumBlockSize : 0; }
 
     EngineParameters params;
 
