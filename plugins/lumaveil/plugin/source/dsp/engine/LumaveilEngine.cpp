@@ -400,6 +400,9 @@ void LumaveilEngine::processAscend (float amount, int numSamples)
         for (auto& layer : ascendLayers)
             layer.reset();
         ascendIdle = true;
+        // Nothing is stored while the layer is idle: what an earlier, longer block left beyond this block's
+        // injection would otherwise be injected by the next longer block.
+        shimmerFeedback.clear();
     }
 }
 
