@@ -110,12 +110,7 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     meters.blockCounter.fetch_add (1);
 
     const int numSamples = buffer.getNumSamples();
-    const int inputs = getTotalNumInputChannels();
-    const int outputs = std::min (getTotalNumOutputChannels(), buffer.getNumChannels());
-    if (inputs == 1 && outputs >= 2)
-        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
-    for (int ch = std::max (inputs, 2); ch < outputs; ++ch)
-        buffer.clear (ch, 0, numSamples);
+    prepareChannels (buffer);
 
     writeEngineParameters();
     meters.measureInput (buffer);
@@ -134,15 +129,28 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     }
 }
 
+// A mono input is copied to the second channel; output channels beyond the first two are cleared.
+void LumaveilProcessor::prepareChannels (juce::AudioBuffer<float>& buffer) const
+{
+    const int numSamples = buffer.getNumSamples();
+    const int inputs = getTotalNumInputChannels();
+    const int outputs = std::min (getTotalNumOutputChannels(), buffer.getNumChannels());
+    if (inputs == 1 && outputs >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+    for (int ch = std::max (inputs, 2); ch < outputs; ++ch)
+        buffer.clear (ch, 0, numSamples);
+}
+
 // Some hosts exceed the block size they announced: run such a block through the engine in pieces of the size it
 // accepted at its last prepare (not the last one asked for, which it may have refused).
-void LumaveilProcessor::processInChunks (juce::AudioBuffer<float>& buffer)
+template <typename Process>
+void LumaveilProcessor::forEachPiece (juce::AudioBuffer<float>& buffer, Process&& process)
 {
     const int numSamples = buffer.getNumSamples();
     const int pieceSize = engine.getMaximumBlockSize();
     if (numSamples <= pieceSize || pieceSize <= 0)
     {
-        engine.process (buffer);
+        process (buffer);
         return;
     }
 
@@ -150,8 +158,22 @@ void LumaveilProcessor::processInChunks (juce::AudioBuffer<float>& buffer)
     {
         juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
                                         std::min (pieceSize, numSamples - start));
-        engine.process (chunk);
+        process (chunk);
     }
+}
+
+void LumaveilProcessor::processInChunks (juce::AudioBuffer<float>& buffer)
+{
+    forEachPiece (buffer, [this] (juce::AudioBuffer<float>& piece) { engine.process (piece); });
+}
+
+// The framework's own bypass passes the input on at once, ahead of the processed output by the reported latency,
+// so a host's latency compensation would put it early; here it comes as late as the processed output, and a mono
+// input is on both channels as it is when processing. The block counter stands still, as the meters do.
+void LumaveilProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    prepareChannels (buffer);
+    forEachPiece (buffer, [this] (juce::AudioBuffer<float>& piece) { engine.processBypassed (piece); });
 }
 
 void LumaveilProcessor::updateRoutingWord()

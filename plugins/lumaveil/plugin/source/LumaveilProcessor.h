@@ -20,6 +20,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override { return 60.0; }
     bool acceptsMidi() const override { return false; }
@@ -61,6 +63,9 @@ private:
     void timerCallback() override { updateRoutingWord(); }
     void writeEngineParameters();
     void processInChunks (juce::AudioBuffer<float>& buffer);
+    void prepareChannels (juce::AudioBuffer<float>& buffer) const;
+    template <typename Process>
+    void forEachPiece (juce::AudioBuffer<float>& buffer, Process&& process);
 
     juce::AudioProcessorValueTreeState valueTreeState;
     LumaveilEngine engine;

@@ -67,6 +67,8 @@ void LumaveilEngine::prepare (double newSampleRate, int newMaximumBlockSize)
     prepareSmoothers();
     levelMatcher.prepare (sampleRate);
     shimmerFeedback.prepare (sampleRate, maximumBlockSize);
+    dryDelay.prepare (2, ducker.getLookahead());
+    bypassDelay.prepare (2, ducker.getLookahead());
     safetyLimiter.prepare (sampleRate);
     ascendIdle = descendIdle = somnarActive = false;
     wetFade = 0.0f;
@@ -155,19 +157,51 @@ void LumaveilEngine::reset()
     routing.reset (params.shimmerInLoop, params.characterPosition);
     levelMatcher.reset();
     shimmerFeedback.reset();
+    dryDelay.reset();
+    bypassDelay.reset();
     safetyLimiter.reset();
     ascendIdle = descendIdle = somnarActive = false;
     wetFade = 0.0f;
     chorus.reset();
 }
 
+bool LumaveilEngine::accepts (const juce::AudioBuffer<float>& buffer) const
+{
+    const int numSamples = buffer.getNumSamples();
+    return prepared && buffer.getNumChannels() >= 2 && numSamples >= 1 && numSamples <= maximumBlockSize;
+}
+
+// Non-finite host samples are silence, so one bad sample cannot poison the tank or the limiters.
+void LumaveilEngine::takeDry (const juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    const double inputGain = gainLaw (smooth.inputGain.getCurrentValue());
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* input = buffer.getReadPointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            dryBuffer[(size_t) ch][(size_t) i] = std::isfinite (input[i]) ? (double) input[i] * inputGain : 0.0;
+    }
+}
+
+void LumaveilEngine::processBypassed (juce::AudioBuffer<float>& buffer)
+{
+    if (! accepts (buffer))
+        return;
+
+    const int numSamples = buffer.getNumSamples();
+    takeDry (buffer, numSamples);
+    dryDelay.push (dryChannels().data(), numSamples);
+    bypassDelay.process (buffer.getArrayOfWritePointers(), numSamples);
+}
+
 void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
 {
     const juce::ScopedNoDenormals noDenormals;
 
-    const int numSamples = buffer.getNumSamples();
-    if (! prepared || buffer.getNumChannels() < 2 || numSamples < 1 || numSamples > maximumBlockSize)
+    if (! accepts (buffer))
         return;
+    const int numSamples = buffer.getNumSamples();
+    bypassDelay.push (buffer.getArrayOfReadPointers(), numSamples);
 
     setSmootherTargets();
     routingChanged = routing.beginBlock (params.shimmerInLoop, params.characterPosition, params.characterOrder);
@@ -186,17 +220,8 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
 
     filterSection.setTilt (smooth.tiltEq.getCurrentValue());
 
-    // Non-finite host samples are silence, so one bad sample cannot poison the tank or the limiters.
-    const double inputGain = gainLaw (smooth.inputGain.getCurrentValue());
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        const float* input = buffer.getReadPointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const double x = std::isfinite (input[i]) ? (double) input[i] * inputGain : 0.0;
-            dryBuffer[(size_t) ch][(size_t) i] = wetBuffer[(size_t) ch][(size_t) i] = x;
-        }
-    }
+    takeDry (buffer, numSamples);
+    copy (dryBuffer, wetBuffer, numSamples);
 
     if (! params.filterPath)
         processFilterSection (numSamples);
@@ -215,6 +240,8 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
     if (params.filterPath)
         processFilterSection (numSamples);
 
+    // The ducker has keyed on the dry as it came; the mix takes it as late as the wet.
+    dryDelay.process (dryChannels().data(), numSamples);
     mixDryWet (numSamples);
 
     if (inlineCharacterPath && params.somnarPath)
