@@ -48,8 +48,6 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
 
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
     cleanStartPending.store (true);
-    if (engine.getLatencySamples() > 0)
-        preparedBlockSize = maximumExpectedSamplesPerBlock;
 
     analyser.reset (sampleRate);
 
@@ -58,8 +56,11 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
     announceValuesToLv2Host();
 }
 
+// Under the callback lock, as the reset after a restored state: a host may release on another thread than its
+// audio thread's.
 void LumaveilProcessor::releaseResources()
 {
+    const juce::ScopedLock lock (getCallbackLock());
     engine.reset();
     cleanStartPending.store (true);
 }
@@ -80,12 +81,7 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     meters.blockCounter.fetch_add (1);
 
     const int numSamples = buffer.getNumSamples();
-    const int inputs = getTotalNumInputChannels();
-    const int outputs = std::min (getTotalNumOutputChannels(), buffer.getNumChannels());
-    if (inputs == 1 && outputs >= 2)
-        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
-    for (int ch = std::max (inputs, 2); ch < outputs; ++ch)
-        buffer.clear (ch, 0, numSamples);
+    prepareChannels (buffer);
 
     // The engine takes the routing of its first block after a prepare or reset as it comes, so hand it the
     // parameters' routing, not one the timer has yet to catch up with.
@@ -108,22 +104,51 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     }
 }
 
-// Some hosts exceed the block size they announced: run such a block through the engine in prepared-size pieces.
-void LumaveilProcessor::processInChunks (juce::AudioBuffer<float>& buffer)
+// A mono input is copied to the second channel; output channels beyond the first two are cleared.
+void LumaveilProcessor::prepareChannels (juce::AudioBuffer<float>& buffer) const
 {
     const int numSamples = buffer.getNumSamples();
-    if (numSamples <= preparedBlockSize || preparedBlockSize <= 0)
+    const int inputs = getTotalNumInputChannels();
+    const int outputs = std::min (getTotalNumOutputChannels(), buffer.getNumChannels());
+    if (inputs == 1 && outputs >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+    for (int ch = std::max (inputs, 2); ch < outputs; ++ch)
+        buffer.clear (ch, 0, numSamples);
+}
+
+// Some hosts exceed the block size they announced: run such a block through the engine in pieces of the size it
+// accepted at its last prepare (not the last one asked for, which it may have refused).
+template <typename Process>
+void LumaveilProcessor::forEachPiece (juce::AudioBuffer<float>& buffer, Process&& process)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int pieceSize = engine.getMaximumBlockSize();
+    if (numSamples <= pieceSize || pieceSize <= 0)
     {
-        engine.process (buffer);
+        process (buffer);
         return;
     }
 
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    for (int start = 0; start < numSamples; start += pieceSize)
     {
         juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
-                                        std::min (preparedBlockSize, numSamples - start));
-        engine.process (chunk);
+                                        std::min (pieceSize, numSamples - start));
+        process (chunk);
     }
+}
+
+void LumaveilProcessor::processInChunks (juce::AudioBuffer<float>& buffer)
+{
+    forEachPiece (buffer, [this] (juce::AudioBuffer<float>& piece) { engine.process (piece); });
+}
+
+// The framework's own bypass passes the input on at once, ahead of the processed output by the reported latency,
+// so a host's latency compensation would put it early; here it comes as late as the processed output, and a mono
+// input is on both channels as it is when processing. The block counter stands still, as the meters do.
+void LumaveilProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    prepareChannels (buffer);
+    forEachPiece (buffer, [this] (juce::AudioBuffer<float>& piece) { engine.processBypassed (piece); });
 }
 
 void LumaveilProcessor::updateRoutingWord()
@@ -164,6 +189,7 @@ void LumaveilProcessor::getStateInformation (juce::MemoryBlock& destData)
     auto xml = valueTreeState.copyState().createXml();
     if (xml == nullptr)
         return;
+    PluginState::writeMissingValues (*xml, valueTreeState);
     PluginState::writeRootAttributes (*xml, { hissEnabled.load(), presetIndex.load(), autoGainEnabled.load(),
                                               ascendDescendLinked.load(), editorWidth.load(), editorHeight.load(),
                                               advancedOpen.load() });

@@ -21,6 +21,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override { return 60.0; }
     bool acceptsMidi() const override { return false; }
@@ -63,6 +65,9 @@ private:
     void writeEngineParameters();
     void announceValuesToLv2Host();
     void processInChunks (juce::AudioBuffer<float>& buffer);
+    void prepareChannels (juce::AudioBuffer<float>& buffer) const;
+    template <typename Process>
+    void forEachPiece (juce::AudioBuffer<float>& buffer, Process&& process);
 
     juce::AudioProcessorValueTreeState valueTreeState;
     LumaveilEngine engine;
@@ -73,7 +78,6 @@ private:
     std::atomic<int> routingWord { 18 };
     std::atomic<bool> cleanStartPending { true };
     SpectrumAnalyser analyser;
-    int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaveilProcessor)
 };

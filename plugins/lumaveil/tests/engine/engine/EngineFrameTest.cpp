@@ -94,7 +94,7 @@ TEST_F (EngineFrame, LatencyIsTheDuckerLookahead)
     }
 }
 
-TEST_F (EngineFrame, MixZeroGivesTheUndelayedDryTimesBothGains)
+TEST_F (EngineFrame, MixZeroGivesTheDryOneLatencyLateTimesBothGains)
 {
     engine.params.mix = 0.0f;
     engine.params.inputGain = 0.909f;
@@ -112,10 +112,11 @@ TEST_F (EngineFrame, MixZeroGivesTheUndelayedDryTimesBothGains)
     engine.process (buffer);
 
     const double gain = gainLaw (0.909f) * gainLaw (1.0f);
-    for (int i = 0; i < 512; i += 37)
+    const int latency = engine.getLatencySamples();
+    for (int i = latency; i < 512; i += 37)
     {
-        EXPECT_NEAR (buffer.getSample (0, i), input.getSample (0, i) * gain, 1e-6);
-        EXPECT_NEAR (buffer.getSample (1, i), input.getSample (1, i) * gain, 1e-6);
+        EXPECT_NEAR (buffer.getSample (0, i), input.getSample (0, i - latency) * gain, 1e-6);
+        EXPECT_NEAR (buffer.getSample (1, i), input.getSample (1, i - latency) * gain, 1e-6);
     }
 }
 

@@ -63,6 +63,8 @@ void LumaveilEngine::prepare (double newSampleRate, int newMaximumBlockSize)
     smooth.prepare (sampleRate);
     levelMatcher.prepare (sampleRate);
     shimmerFeedback.prepare (sampleRate, maximumBlockSize);
+    dryDelay.prepare (2, ducker.getLookahead());
+    bypassDelay.prepare (2, ducker.getLookahead());
     safetyLimiter.prepare (sampleRate);
     ascendIdle = descendIdle = somnarActive = false;
     wetFade = 0.0f;
@@ -89,19 +91,51 @@ void LumaveilEngine::reset()
     smooth.startAfresh();
     levelMatcher.reset();
     shimmerFeedback.reset();
+    dryDelay.reset();
+    bypassDelay.reset();
     safetyLimiter.reset();
     ascendIdle = descendIdle = somnarActive = false;
     wetFade = 0.0f;
     chorus.reset();
 }
 
+bool LumaveilEngine::accepts (const juce::AudioBuffer<float>& buffer) const
+{
+    const int numSamples = buffer.getNumSamples();
+    return prepared && buffer.getNumChannels() >= 2 && numSamples >= 1 && numSamples <= maximumBlockSize;
+}
+
+// Non-finite host samples are silence, so one bad sample cannot poison the tank or the limiters.
+void LumaveilEngine::takeDry (const juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    const double inputGain = gainLaw (smooth.of<&P::inputGain>().getCurrentValue());
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* input = buffer.getReadPointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            dryBuffer[(size_t) ch][(size_t) i] = std::isfinite (input[i]) ? (double) input[i] * inputGain : 0.0;
+    }
+}
+
+void LumaveilEngine::processBypassed (juce::AudioBuffer<float>& buffer)
+{
+    if (! accepts (buffer))
+        return;
+
+    const int numSamples = buffer.getNumSamples();
+    takeDry (buffer, numSamples);
+    dryDelay.push (dryChannels().data(), numSamples);
+    bypassDelay.process (buffer.getArrayOfWritePointers(), numSamples);
+}
+
 void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
 {
     const juce::ScopedNoDenormals noDenormals;
 
-    const int numSamples = buffer.getNumSamples();
-    if (! prepared || buffer.getNumChannels() < 2 || numSamples < 1 || numSamples > maximumBlockSize)
+    if (! accepts (buffer))
         return;
+    const int numSamples = buffer.getNumSamples();
+    bypassDelay.push (buffer.getArrayOfReadPointers(), numSamples);
 
     smooth.beginBlock (params);
     const auto& start = smooth.atBlockStart();
@@ -121,17 +155,8 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
 
     filterSection.setTilt (start.tiltEq);
 
-    // Non-finite host samples are silence, so one bad sample cannot poison the tank or the limiters.
-    const double inputGain = gainLaw (start.inputGain);
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        const float* input = buffer.getReadPointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const double x = std::isfinite (input[i]) ? (double) input[i] * inputGain : 0.0;
-            dryBuffer[(size_t) ch][(size_t) i] = wetBuffer[(size_t) ch][(size_t) i] = x;
-        }
-    }
+    takeDry (buffer, numSamples);
+    copy (dryBuffer, wetBuffer, numSamples);
 
     if (! params.filterPath)
         processFilterSection (numSamples);
@@ -150,6 +175,8 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
     if (params.filterPath)
         processFilterSection (numSamples);
 
+    // The ducker has keyed on the dry as it came; the mix takes it as late as the wet.
+    dryDelay.process (dryChannels().data(), numSamples);
     mixDryWet (numSamples);
 
     if (inlineCharacterPath && params.somnarPath)
@@ -337,6 +364,9 @@ void LumaveilEngine::processAscend (float amount, int numSamples)
         for (auto& layer : ascendLayers)
             layer.reset();
         ascendIdle = true;
+        // Nothing is stored while the layer is idle: what an earlier, longer block left beyond this block's
+        // injection would otherwise be injected by the next longer block.
+        shimmerFeedback.clear();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "dsp/character/DerezStage.h"
 #include "dsp/character/DriveStage.h"
 #include "EngineParameters.h"
+#include "FixedDelay.h"
 #include "dsp/filters/FilterSection.h"
 #include "dsp/character/LevelMatcher.h"
 #include "dsp/filters/LookaheadDucker.h"
@@ -35,7 +36,16 @@ public:
     void prepare (double sampleRate, int maximumBlockSize);
     void process (juce::AudioBuffer<float>& buffer);
     void reset();
+
+    // Host bypass: channels 0 and 1 come out delayed by the lookahead, exactly as late as the processed output,
+    // and the mix's delayed dry keeps its history, so switching either way carries on without a gap or a jump.
+    // Takes the same buffers as process; leaves any other untouched.
+    void processBypassed (juce::AudioBuffer<float>& buffer);
+
     int getLatencySamples() const { return prepared ? ducker.getLookahead() : 0; }
+    // The largest block the last accepted prepare allows (a prepare with a rate or size it refuses changes
+    // nothing); 0 before the first.
+    int getMaximumBlockSize() const { return prepared ? maximumBlockSize : 0; }
 
     EngineParameters params;
 
@@ -56,6 +66,9 @@ private:
     void processPostMixSomnar (int numSamples);
     void mixDryWet (int numSamples);
     void writeOutput (juce::AudioBuffer<float>& buffer, int numSamples);
+    bool accepts (const juce::AudioBuffer<float>& buffer) const;
+    void takeDry (const juce::AudioBuffer<float>& buffer, int numSamples);
+    std::array<double*, 2> dryChannels() { return { dryBuffer[0].data(), dryBuffer[1].data() }; }
 
     // The somnar step: its settings half, the level-matched circuit and the whole step.
     void updateSomnarSettings (int numSamples);
@@ -80,6 +93,11 @@ private:
 
     StereoBuffer dryBuffer, wetBuffer, pitchBuffer, preReverbBuffer;
     ShimmerFeedback shimmerFeedback;
+
+    // The lookahead delays the wet inside the ducker; these delay the mix's dry and the bypassed input by as
+    // much, so that the whole output is one latency late.
+    FixedDelay<double> dryDelay;
+    FixedDelay<float> bypassDelay;
 
     bool ascendIdle = false, descendIdle = false, somnarActive = false;
     float wetFade = 0.0f;

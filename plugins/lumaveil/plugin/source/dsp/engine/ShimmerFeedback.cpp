@@ -52,3 +52,9 @@ void ShimmerFeedback::injectPlain (double* left, double* right, int numSamples, 
         feedback[0][i] = feedback[1][i] = 0.0;
     }
 }
+
+void ShimmerFeedback::clear()
+{
+    for (auto& channel : feedback)
+        std::fill (channel.begin(), channel.end(), 0.0);
+}

@@ -15,6 +15,9 @@ public:
     // Keeps the first numSamples samples; anything a longer earlier block left beyond them is dropped.
     void store (const double* left, const double* right, int numSamples);
 
+    // Drops whatever is kept; the limiter carries on.
+    void clear();
+
     // Adds the kept feedback to the wet and clears what it read.
     void injectLimited (double* left, double* right, int numSamples, float shimmer);
     void injectPlain (double* left, double* right, int numSamples, float shimmer);

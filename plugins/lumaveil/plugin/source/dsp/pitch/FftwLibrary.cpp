@@ -41,10 +41,24 @@ bool FftwLibrary::bind()
     if (! library.open ("libfftw3f.so.3") && ! library.open ("libfftw3f.so"))
         return false;
 
-    return bindFunction (library, planForward, "fftwf_plan_dft_r2c_1d")
+    if (! (bindFunction (library, planForward, "fftwf_plan_dft_r2c_1d")
            && bindFunction (library, planInverse, "fftwf_plan_dft_c2r_1d")
            && bindFunction (library, destroyPlan, "fftwf_destroy_plan")
-           && bindFunction (library, executePlan, "fftwf_execute");
+           && bindFunction (library, executePlan, "fftwf_execute")))
+        return false;
+
+    // The threads library (from the same run-time package) links against the library just opened, so its hooks
+    // serialise that one planner, whoever in the process calls it. Installed before this binding plans anything,
+    // and kept loaded for as long as the binding.
+    void (*makePlannerThreadSafe)() = nullptr;
+    if (threadsLibrary.open ("libfftw3f_threads.so.3")
+        && bindFunction (threadsLibrary, makePlannerThreadSafe, "fftwf_make_planner_thread_safe"))
+    {
+        const std::scoped_lock lock (plannerLock);
+        makePlannerThreadSafe();
+        plannerThreadSafe = true;
+    }
+    return true;
 }
 
 FftwLibrary::Plan FftwLibrary::planRealForward (int size, float* input, float* outputPairs) const

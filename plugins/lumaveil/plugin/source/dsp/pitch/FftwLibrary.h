@@ -7,7 +7,9 @@
 // FFTW's single-precision library, bound at run time where the system has it: nothing links against FFTW, and
 // without it the engine uses the framework's own FFT. Planning is slow, allocates and shares FFTW's global
 // planner, which is not thread-safe: plans are made and destroyed off the audio thread, under one process-wide
-// lock. Executing a plan allocates nothing and makes no system calls, on any thread.
+// lock. That lock covers only this binding's planning, while other code in the host may plan on the same
+// library: where FFTW's threads library is there too, binding makes the planner itself thread-safe. Executing a
+// plan allocates nothing and makes no system calls, on any thread.
 class FftwLibrary
 {
 public:
@@ -27,6 +29,9 @@ public:
 
     void execute (Plan plan) const noexcept { executePlan (plan); }
 
+    // Whether FFTW's planner serialises itself, for every user of the library in the process.
+    bool isPlannerThreadSafe() const noexcept { return plannerThreadSafe; }
+
     FftwLibrary (const FftwLibrary&) = delete;
     FftwLibrary& operator= (const FftwLibrary&) = delete;
 
@@ -34,7 +39,8 @@ private:
     FftwLibrary() = default;
     bool bind();
 
-    juce::DynamicLibrary library;
+    juce::DynamicLibrary library, threadsLibrary;
+    bool plannerThreadSafe = false;
     Plan (*planForward) (int, float*, float*, unsigned) = nullptr;
     Plan (*planInverse) (int, float*, float*, unsigned) = nullptr;
     void (*destroyPlan) (Plan) = nullptr;

@@ -67,9 +67,11 @@ void ModulationUnit::advancePhases (const std::array<double, numVoices>& increme
 
 std::array<double, ModulationUnit::numVoices> ModulationUnit::phaseIncrements (float rateHz) const
 {
+    // A rate that is not a number stands the voices still: their phases would never be numbers again.
+    const double rate = std::isfinite (rateHz) ? (double) rateHz : 0.0;
     std::array<double, numVoices> increments {};
     for (size_t k = 0; k < voices.size(); ++k)
-        increments[k] = (double) rateHz * voices[k].rateMultiplier / sampleRate;
+        increments[k] = rate * voices[k].rateMultiplier / sampleRate;
     return increments;
 }
 
@@ -93,7 +95,8 @@ void ModulationUnit::process (double* left, double* right, int numSamples, float
     if (ringLeft.empty() || numSamples <= 0)
         return;
 
-    const double d = std::clamp ((double) depth, 0.0, 1.0);
+    // A depth that is not a number counts as none: it would reach the ring's index as a delay.
+    const double d = std::isfinite (depth) ? std::clamp ((double) depth, 0.0, 1.0) : 0.0;
     if (d <= 0.0)
     {
         // Nothing of the voices reaches the output; the rings and phases keep running for when depth returns.
