@@ -1,6 +1,6 @@
 #include "WavIO.h"
 
-#include <sys/stat.h>
+#include "RegularFile.h"
 
 namespace
 {
@@ -32,10 +32,8 @@ private:
 
 std::unique_ptr<WavReader> WavReader::open (const juce::File& file, juce::String& error)
 {
-    // Checked before opening, so that a FIFO cannot block the tool.
     const auto path = file.getFullPathName();
-    struct stat info;
-    if (::stat (path.toRawUTF8(), &info) == 0 && ! S_ISREG (info.st_mode))
+    if (file.exists() && ! isRegularFile (file))
     {
         error = path + " is not a regular file";
         return nullptr;

@@ -3,6 +3,7 @@
 #include "OutputFile.h"
 #include "ParameterGuide.h"
 #include "ParameterText.h"
+#include "RegularFile.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
 #include "WavIO.h"
@@ -55,7 +56,7 @@ void printInfo()
     }
     std::cout << "tail: " << processor.getTailLengthSeconds() << " s\n"
               << "buses: input \"Input\" stereo or mono, output \"Output\" stereo\n"
-              << "latency applies to the wet path only; the dry signal is not delayed\n";
+              << "latency: the whole output, dry and bypassed included, comes that many samples late\n";
 }
 
 // Older schemas and the legacy root are migrated by the processor itself; a state of anything else is refused
@@ -64,7 +65,7 @@ bool restoreStateFile (HostDriver& host, const juce::String& path, juce::String&
 {
     juce::MemoryBlock data;
     const auto file = fileFromArgument (path);
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+    if (! isRegularFile (file) || ! file.loadFileAsData (data))
     {
         error = "cannot read state file " + path;
         return false;
@@ -72,7 +73,7 @@ bool restoreStateFile (HostDriver& host, const juce::String& path, juce::String&
 
     const auto text = data.toString().trimStart();
     const auto xml = text.startsWithChar ('<')
-                         ? juce::parseXML (text)
+                         ? PluginState::parse (text)
                          : PluginState::unwrap (data.getData(), (int) data.getSize());
     if (xml == nullptr)
     {

@@ -11,29 +11,22 @@ state_tool=$3
 out=$4
 mkdir -p "$out"
 
-for tool in Xvfb jackd jack_wait jalv.gtk3; do
+source "$(dirname "$0")/xvfb.sh"
+for tool in jackd jack_wait jalv.gtk3; do
   command -v "$tool" >/dev/null || { echo "run-lv2-host-values: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
 
 pids=()
-display_file=$(mktemp)
 cleanup() {
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  rm -f "$display_file"
+  stop_xvfb
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [[ -s "$display_file" ]] && break
-  sleep 0.1
-done
-[[ -s "$display_file" ]] || { echo "run-lv2-host-values: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$display_file")"
+start_xvfb "$out/xvfb.log" 1024x768x24
 
 export JACK_DEFAULT_SERVER="lumaveil-lv2-$$"
 jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 512 >"$out/jackd.log" 2>&1 &

@@ -10,23 +10,14 @@ app=$1
 out=$2
 mkdir -p "$out"
 
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
-xvfb_pid=$!
+source "$(dirname "$0")/xvfb.sh"
 app_pid=""
 cleanup() {
   [[ -z "$app_pid" ]] || kill -KILL "$app_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  rm -f "$display_file"
+  stop_xvfb
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [[ -s "$display_file" ]] && break
-  sleep 0.1
-done
-[[ -s "$display_file" ]] || { echo "web-child-lifetime: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$display_file")"
+start_xvfb "$out/xvfb.log" 1280x1024x24
 
 # The state letter and CPU ticks of a process, from /proc; the state is empty once the process has gone.
 read_proc() {

@@ -41,6 +41,7 @@ TEST_F (RenderToolTest, RefusesEveryOutputThatWouldDestroyAFile)
     ASSERT_EQ (::link (file ("song.wav").getFullPathName().toRawUTF8(), file ("hard.wav").getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (::mkfifo (file ("pipe").getFullPathName().toRawUTF8(), 0644), 0);
     makeSocket (file ("socket"));
+    ASSERT_TRUE (file ("deep.xml").replaceWithText ("<LumaveilParameters>" + juce::String::repeatedString ("<a>", 50000)));
 
     const auto song = bytesOf (file ("song.wav"));
     const auto before = entries();
@@ -65,6 +66,8 @@ TEST_F (RenderToolTest, RefusesEveryOutputThatWouldDestroyAFile)
         { "a link to nothing", { "-o", "dangling.wav" }, "is a link to nothing" },
         { "a folder that does not exist", { "-o", "nowhere/out.wav" }, "there is no folder" },
         { "a FIFO as input", { "pipe", "new.wav" }, "is not a regular file" },
+        { "a FIFO as --state", { "--state", "pipe", "-o", "new.wav" }, "cannot read state file" },
+        { "a state nested too deep to parse", { "--state", "deep.xml", "-o", "new.wav" }, "is neither well-formed XML" },
     };
     for (const auto& c : cases)
     {

@@ -79,20 +79,22 @@ TEST (CleanStart, TheFirstBlockStartsAtTheValuesItPasses)
 TEST (CleanStart, LaterChangesStillRamp)
 {
     auto engine = startedEngine (Start::prepare, [] (EngineParameters& p) { p.outputGain = 0.0f; });
+    // The gain moves once the output carries signal: the whole output is one lookahead late.
+    const int first = engine->getLatencySamples() / 64 + 1;
     std::minstd_rand random (1);
     std::vector<float> peaks;
-    for (int b = 0; b < 8; ++b)
+    for (int b = 0; b < first + 8; ++b)
     {
-        if (b == 1)
+        if (b == first)
             engine->params.outputGain = 0.909f;
         auto block = noiseBlock (random, 64);
         engine->process (block);
         peaks.push_back (peak (block, 0, 64));
     }
-    EXPECT_EQ (peaks[0], 0.0f);
-    EXPECT_EQ (peaks[1], 0.0f); // the ramp starts where the gain stood
-    EXPECT_GT (peaks[2], 0.0f);
-    EXPECT_LT (peaks[2], 0.1f * peaks[7]); // and takes its 5 ms to rise
+    EXPECT_EQ (peaks[(size_t) first - 1], 0.0f);
+    EXPECT_EQ (peaks[(size_t) first], 0.0f); // the ramp starts where the gain stood
+    EXPECT_GT (peaks[(size_t) first + 1], 0.0f);
+    EXPECT_LT (peaks[(size_t) first + 1], 0.1f * peaks.back()); // and takes its 5 ms to rise
 }
 
 TEST (CleanStart, AfterAResetTheWholeRoutingIsTakenWithoutAFade)
