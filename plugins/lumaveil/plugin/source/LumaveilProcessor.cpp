@@ -118,16 +118,7 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     processInChunks (buffer);
     meters.measureOutput (buffer);
 
-    const int channels = buffer.getNumChannels();
-    if (channels == 0)
-        return;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float sum = 0.0f;
-        for (int ch = 0; ch < channels; ++ch)
-            sum += buffer.getSample (ch, i);
-        analyser.push (sum / (float) channels, meters);
-    }
+    analyser.pushChannelMean (buffer, meters);
 }
 
 // Some hosts exceed the block size they announced: run such a block through the engine in prepared-size pieces.

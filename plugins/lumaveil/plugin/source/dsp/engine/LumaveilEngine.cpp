@@ -405,6 +405,9 @@ void LumaveilEngine::processAscend (float amount, int numSamples)
 
 void LumaveilEngine::injectShimmer (int numSamples)
 {
+    if (shimmerFeedback.isIdle())
+        return;
+
     const float amount = smooth.shimmer.getCurrentValue();
     if (routing.activeShimmerInLoop)
         shimmerFeedback.injectLimited (wet (0), wet (1), numSamples, amount);

@@ -7,6 +7,7 @@ void ShimmerFeedback::prepare (double sampleRate, int maximumBlockSize)
 {
     for (auto& channel : feedback)
         channel.assign ((size_t) maximumBlockSize, 0.0);
+    storedSamples = 0;
     limiter.prepare (sampleRate);
 }
 
@@ -14,6 +15,7 @@ void ShimmerFeedback::reset()
 {
     for (auto& channel : feedback)
         std::fill (channel.begin(), channel.end(), 0.0);
+    storedSamples = 0;
     limiter.reset();
 }
 
@@ -25,6 +27,7 @@ void ShimmerFeedback::store (const double* left, const double* right, int numSam
         std::copy_n (sources[ch], numSamples, feedback[ch].begin());
         std::fill (feedback[ch].begin() + numSamples, feedback[ch].end(), 0.0);
     }
+    storedSamples = numSamples;
 }
 
 void ShimmerFeedback::injectLimited (double* left, double* right, int numSamples, float shimmer)
@@ -40,6 +43,7 @@ void ShimmerFeedback::injectLimited (double* left, double* right, int numSamples
         left[i] += std::clamp (a * gain, -4.0, 4.0);
         right[i] += std::clamp (b * gain, -4.0, 4.0);
     }
+    consumed (numSamples);
 }
 
 void ShimmerFeedback::injectPlain (double* left, double* right, int numSamples, float shimmer)
@@ -51,4 +55,11 @@ void ShimmerFeedback::injectPlain (double* left, double* right, int numSamples, 
         right[i] += (double) shimmer * feedback[1][i];
         feedback[0][i] = feedback[1][i] = 0.0;
     }
+    consumed (numSamples);
+}
+
+void ShimmerFeedback::consumed (int numSamples)
+{
+    if (numSamples >= storedSamples)
+        storedSamples = 0;
 }

@@ -42,7 +42,7 @@ LUMAVEIL_DISPATCHED void synthesiseBins (const float* magnitudes, const float* a
 
 void PitchLayer::prepare (double)
 {
-    inputRing.assign (frameSize, 0.0);
+    inputRing.assign (frameSize, 0.0f);
     up.accumulator.assign (accumulatorSize, 0.0);
     down.accumulator.assign (accumulatorSize, 0.0);
     up.phase.assign (padded (numUpBins), 0.0f);
@@ -67,8 +67,12 @@ void PitchLayer::prepare (double)
 
 void PitchLayer::reset()
 {
-    for (auto* buffer : { &inputRing, &up.accumulator, &down.accumulator })
-        std::fill (buffer->begin(), buffer->end(), 0.0);
+    std::fill (inputRing.begin(), inputRing.end(), 0.0f);
+    for (auto* side : { &up, &down })
+    {
+        std::fill (side->accumulator.begin(), side->accumulator.end(), 0.0);
+        side->pending = 0;
+    }
     for (auto* phases : { &analysisPhase, &up.phase, &down.phase })
         std::fill (phases->begin(), phases->end(), 0.0f);
     writePos = readPos = 0;
@@ -113,29 +117,61 @@ void PitchLayer::writeInput (const double* input, int numSamples)
     // A sample a float cannot hold (NaN, infinities) enters as silence: it would otherwise poison the
     // analysis phases for good.
     constexpr double largest = std::numeric_limits<float>::max();
-    for (int i = 0; i < numSamples; ++i)
+    while (numSamples > 0)
     {
-        const double x = input[i];
-        inputRing[(size_t) writePos] = std::abs (x) <= largest ? x : 0.0;
-        writePos = (writePos + 1) & (frameSize - 1);
+        const int run = std::min (numSamples, frameSize - writePos);
+        float* ring = inputRing.data() + writePos;
+        for (int i = 0; i < run; ++i)
+            ring[i] = std::abs (input[i]) <= largest ? (float) input[i] : 0.0f;
+        writePos = (writePos + run) & (frameSize - 1);
+        input += run;
+        numSamples -= run;
     }
 }
 
+// Reads and clears the accumulators; one that holds nothing any more adds nothing and is not touched.
 void PitchLayer::readOutput (double* output, int numSamples)
+{
+    const bool readsUp = up.pending > 0, readsDown = down.pending > 0;
+    for (auto* side : { &up, &down })
+        side->pending = std::max (side->pending - numSamples, 0);
+
+    if (readsUp && readsDown)
+        readSides<true, true> (output, numSamples);
+    else if (readsUp)
+        readSides<true, false> (output, numSamples);
+    else if (readsDown)
+        readSides<false, true> (output, numSamples);
+    else
+        std::fill (output, output + numSamples, 0.0);
+
+    readPos = (readPos + numSamples) & (accumulatorSize - 1);
+}
+
+template <bool withUp, bool withDown>
+void PitchLayer::readSides (double* output, int numSamples)
 {
     const double gainUp = upGain, gainDown = downGain;
     double* upSum = up.accumulator.data();
     double* downSum = down.accumulator.data();
 
-    while (numSamples > 0)
+    for (int position = readPos; numSamples > 0;)
     {
-        const int run = std::min (numSamples, accumulatorSize - readPos);
-        for (int i = readPos; i < readPos + run; ++i)
+        const int run = std::min (numSamples, accumulatorSize - position);
+        for (int i = position; i < position + run; ++i)
         {
-            *output++ = gainUp * upSum[i] + gainDown * downSum[i];
-            upSum[i] = downSum[i] = 0.0;
+            if constexpr (withUp && withDown)
+                *output++ = gainUp * upSum[i] + gainDown * downSum[i];
+            else if constexpr (withUp)
+                *output++ = gainUp * upSum[i];
+            else
+                *output++ = gainDown * downSum[i];
+            if constexpr (withUp)
+                upSum[i] = 0.0;
+            if constexpr (withDown)
+                downSum[i] = 0.0;
         }
-        readPos = (readPos + run) & (accumulatorSize - 1);
+        position = (position + run) & (accumulatorSize - 1);
         numSamples -= run;
     }
 }
@@ -151,10 +187,11 @@ void PitchLayer::processFrame()
     float* data = fft.samples();
     const float* window = analysisWindow.data();
     const int firstPart = frameSize - writePos;
+    const float* ring = inputRing.data();
     for (int j = 0; j < firstPart; ++j)
-        data[j] = (float) inputRing[(size_t) (writePos + j)] * window[j];
+        data[j] = ring[writePos + j] * window[j];
     for (int j = firstPart; j < frameSize; ++j)
-        data[j] = (float) inputRing[(size_t) (j - firstPart)] * window[j];
+        data[j] = ring[j - firstPart] * window[j];
 
     fft.forward();
     analyse (downActive ? numBins : numUpBins);
@@ -162,13 +199,13 @@ void PitchLayer::processFrame()
     if (upActive)
     {
         synthesiseUp();
-        overlapAdd (upFrame.data(), up.accumulator);
+        overlapAdd (upFrame.data(), up);
     }
 
     if (downActive)
     {
         synthesiseDown();
-        overlapAdd (fft.samples(), down.accumulator);
+        overlapAdd (fft.samples(), down);
     }
 }
 
@@ -238,10 +275,11 @@ void PitchLayer::synthesiseDown()
     fft.inverse();
 }
 
-void PitchLayer::overlapAdd (const float* frame, std::vector<double>& accumulator)
+void PitchLayer::overlapAdd (const float* frame, Synthesis& side)
 {
+    side.pending = frameSize;
     const float* window = synthesisWindow.data();
-    double* sum = accumulator.data();
+    double* sum = side.accumulator.data();
     const int firstPart = std::min (frameSize, accumulatorSize - readPos);
 
     for (int j = 0; j < firstPart; ++j)
