@@ -89,63 +89,66 @@ void DerezStage::process (double* left, double* right, int numSamples, float sta
 
 // Both channels in the lanes. Dispatched: AVX2's fused multiply-adds shorten the filters' chains from sample
 // to sample, which bound this loop.
-LUMAVEIL_DISPATCHED void DerezStage::processActive (double* left, double* right, int numSamples, double startAmount,
-                                                    double endAmount)
+void DerezStage::processActive (double* left, double* right, int numSamples, double startAmount,
+                                double endAmount)
 {
-    const double periodA = sampleRate / holdRateA, periodB = sampleRate / holdRateB;
-    const double step = (endAmount - startAmount) / numSamples;
-    const Double2 attackCoefficient = Double2::broadcast (attack), releaseCoefficient = Double2::broadcast (release);
-    const Double2 floor = Double2::broadcast (envelopeFloor);
-
-    // Held in registers for the loop: the audio pointers could alias the members.
-    Path a = pathA, b = pathB;
-    Double2 level = envelope;
-    double amount = startAmount, phaseA = counterA, phaseB = counterB;
-
-    // A steady amount keeps its weights; a moving one takes new weights for every sample.
-    const auto wetWeight = [] (double f) { return Double2::broadcast (std::clamp (2.0 * f, 0.0, 1.0)); };
-    const auto blendWeight = [] (double f) { return Double2::broadcast (std::clamp (2.0 * (f - 0.5), 0.0, 1.0)); };
-    const bool moving = step != 0.0;
-    Double2 wet = wetWeight (amount + step), blend = blendWeight (amount + step);
-
-    for (int i = 0; i < numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        amount += step;
-        if (moving)
+        const double periodA = sampleRate / holdRateA, periodB = sampleRate / holdRateB;
+        const double step = (endAmount - startAmount) / numSamples;
+        const Double2 attackCoefficient = Double2::broadcast (attack), releaseCoefficient = Double2::broadcast (release);
+        const Double2 floor = Double2::broadcast (envelopeFloor);
+
+        // Held in registers for the loop: the audio pointers could alias the members.
+        Path a = pathA, b = pathB;
+        Double2 level = envelope;
+        double amount = startAmount, phaseA = counterA, phaseB = counterB;
+
+        // A steady amount keeps its weights; a moving one takes new weights for every sample.
+        const auto wetWeight = [] (double f) { return Double2::broadcast (std::clamp (2.0 * f, 0.0, 1.0)); };
+        const auto blendWeight = [] (double f) { return Double2::broadcast (std::clamp (2.0 * (f - 0.5), 0.0, 1.0)); };
+        const bool moving = step != 0.0;
+        Double2 wet = wetWeight (amount + step), blend = blendWeight (amount + step);
+
+        for (int i = 0; i < numSamples; ++i)
         {
-            wet = wetWeight (amount);
-            blend = blendWeight (amount);
+            amount += step;
+            if (moving)
+            {
+                wet = wetWeight (amount);
+                blend = blendWeight (amount);
+            }
+
+            // Both channels hold on the same samples: the counters are shared.
+            phaseA += 1.0;
+            const bool holdA = phaseA >= periodA;
+            if (holdA)
+                phaseA -= periodA;
+            phaseB += 1.0;
+            const bool holdB = phaseB >= periodB;
+            if (holdB)
+                phaseB -= periodB;
+
+            const Double2 x = Double2::load (left, right, i);
+            const Double2 magnitude = simd::abs (x);
+            const Double2 coefficient = select (magnitude > level, attackCoefficient, releaseCoefficient);
+            level = simd::max (floor, (level - magnitude) * coefficient + magnitude);
+
+            const Double2 filteredA = a.filter (x);
+            if (holdA)
+                a.held = quantise (filteredA, level);
+            const Double2 filteredB = b.filter (x);
+            if (holdB)
+                b.held = quantise (filteredB, level);
+
+            const Double2 reduced = a.held + blend * (b.held - a.held);
+            (x + wet * (reduced - x)).store (left, right, i);
         }
 
-        // Both channels hold on the same samples: the counters are shared.
-        phaseA += 1.0;
-        const bool holdA = phaseA >= periodA;
-        if (holdA)
-            phaseA -= periodA;
-        phaseB += 1.0;
-        const bool holdB = phaseB >= periodB;
-        if (holdB)
-            phaseB -= periodB;
-
-        const Double2 x = Double2::load (left, right, i);
-        const Double2 magnitude = simd::abs (x);
-        const Double2 coefficient = select (magnitude > level, attackCoefficient, releaseCoefficient);
-        level = simd::max (floor, (level - magnitude) * coefficient + magnitude);
-
-        const Double2 filteredA = a.filter (x);
-        if (holdA)
-            a.held = quantise (filteredA, level);
-        const Double2 filteredB = b.filter (x);
-        if (holdB)
-            b.held = quantise (filteredB, level);
-
-        const Double2 reduced = a.held + blend * (b.held - a.held);
-        (x + wet * (reduced - x)).store (left, right, i);
-    }
-
-    pathA = a;
-    pathB = b;
-    envelope = level;
-    counterA = phaseA;
-    counterB = phaseB;
+        pathA = a;
+        pathB = b;
+        envelope = level;
+        counterA = phaseA;
+        counterB = phaseB;
+    });
 }

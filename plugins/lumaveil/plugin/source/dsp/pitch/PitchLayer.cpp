@@ -24,19 +24,22 @@ constexpr float overlapGain = 0.6666667f;
 // Moves each bin's phase on by its advance (times advanceScale) and the unit's offset and writes the bins as
 // (re, im) pairs. The phases are wrapped every frame: an unbounded float accumulator loses its fraction
 // within seconds and the layer turns to noise.
-LUMAVEIL_DISPATCHED void synthesiseBins (const float* magnitudes, const float* advances, float advanceScale, float phaseStep,
-                                         float* phases, int count, float* pairs)
+void synthesiseBins (const float* magnitudes, const float* advances, float advanceScale, float phaseStep,
+                     float* phases, int count, float* pairs)
 {
-    const Float4 scale = Float4::broadcast (advanceScale), step = Float4::broadcast (phaseStep);
-    for (int k = 0; k < count; k += 4)
+    simd::dispatch ([&]<typename>
     {
-        const Float4 phase = phasemath::wrap ((step + Float4::load (advances + k) * scale) + Float4::load (phases + k));
-        phase.store (phases + k);
-        Float4 sine, cosine;
-        phasemath::sinCos (phase, sine, cosine);
-        const Float4 magnitude = Float4::load (magnitudes + k);
-        Float4::storePairs (pairs + 2 * k, magnitude * cosine, magnitude * sine);
-    }
+        const Float4 scale = Float4::broadcast (advanceScale), step = Float4::broadcast (phaseStep);
+        for (int k = 0; k < count; k += 4)
+        {
+            const Float4 phase = phasemath::wrap ((step + Float4::load (advances + k) * scale) + Float4::load (phases + k));
+            phase.store (phases + k);
+            Float4 sine, cosine;
+            phasemath::sinCos (phase, sine, cosine);
+            const Float4 magnitude = Float4::load (magnitudes + k);
+            Float4::storePairs (pairs + 2 * k, magnitude * cosine, magnitude * sine);
+        }
+    });
 }
 } // namespace
 
@@ -209,32 +212,35 @@ void PitchLayer::processFrame()
     }
 }
 
-LUMAVEIL_DISPATCHED void PitchLayer::analyse (int numAnalysedBins)
+void PitchLayer::analyse (int numAnalysedBins)
 {
-    float* bins = fft.bins();
-    float* previous = analysisPhase.data();
-    float* mag = magnitude.data();
-    float* adv = advance.data();
-
-    // The padding bins past the last one read zeros.
-    std::fill (bins + 2 * numBins, bins + 2 * padded (numBins), 0.0f);
-
-    const Float4 perBin = Float4::broadcast (expectedAdvancePerBin), cycle = Float4::broadcast (twoPi);
-    static constexpr float firstBins[4] = { 0.0f, 1.0f, 2.0f, 3.0f };
-    Float4 binIndex = Float4::load (firstBins);
-    for (int k = 0; k < numAnalysedBins; k += 4, binIndex = binIndex + Float4::broadcast (4.0f))
+    simd::dispatch ([&]<typename>
     {
-        Float4 re, im;
-        Float4::loadPairs (bins + 2 * k, re, im);
-        sqrt (re * re + im * im).store (mag + k);
+        float* bins = fft.bins();
+        float* previous = analysisPhase.data();
+        float* mag = magnitude.data();
+        float* adv = advance.data();
 
-        const Float4 phase = phasemath::atan2 (im, re);
-        const Float4 expected = binIndex * perBin;
-        Float4 deviation = (phase - Float4::load (previous + k)) - expected;
-        deviation = deviation - cycle * phasemath::roundHalfAway (deviation / cycle);
-        (deviation + expected).store (adv + k);
-        phase.store (previous + k);
-    }
+        // The padding bins past the last one read zeros.
+        std::fill (bins + 2 * numBins, bins + 2 * padded (numBins), 0.0f);
+
+        const Float4 perBin = Float4::broadcast (expectedAdvancePerBin), cycle = Float4::broadcast (twoPi);
+        static constexpr float firstBins[4] = { 0.0f, 1.0f, 2.0f, 3.0f };
+        Float4 binIndex = Float4::load (firstBins);
+        for (int k = 0; k < numAnalysedBins; k += 4, binIndex = binIndex + Float4::broadcast (4.0f))
+        {
+            Float4 re, im;
+            Float4::loadPairs (bins + 2 * k, re, im);
+            sqrt (re * re + im * im).store (mag + k);
+
+            const Float4 phase = phasemath::atan2 (im, re);
+            const Float4 expected = binIndex * perBin;
+            Float4 deviation = (phase - Float4::load (previous + k)) - expected;
+            deviation = deviation - cycle * phasemath::roundHalfAway (deviation / cycle);
+            (deviation + expected).store (adv + k);
+            phase.store (previous + k);
+        }
+    });
 }
 
 // Bin 2k takes bin k's magnitude at twice its phase advance; odd bins and bins from frameSize / 2 stay silent.

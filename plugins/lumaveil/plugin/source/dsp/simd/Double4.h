@@ -9,7 +9,7 @@
 // - Double4Halves, two Double2: everywhere, and what GCC's SSE2 builds need (they would split the
 //   vector type's comparisons into scalar ones);
 // - Double4, with GCC and Clang a vector type that AVX2 holds in one register; elsewhere the halves.
-// CpuDispatch.h picks one per build for the loops written for either.
+// CpuDispatch.h names the one each build of a dispatched loop takes.
 
 namespace simd
 {
