@@ -171,7 +171,8 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
 
     setSmootherTargets();
     routingChanged = routing.beginBlock (params.shimmerInLoop, params.characterPosition, params.characterOrder);
-    inlineCharacterPath = routing.activePosition == 2 && routing.activeOrder == 0;
+    inlineCharacterPath = routing.activePosition == CharacterPosition::last
+                          && routing.activeOrder == CharacterOrder::driveSomnarDerez;
 
     filterSection.setCorners (smooth.hpfFreq.getCurrentValue(), smooth.lpfFreq.getCurrentValue());
 
@@ -226,7 +227,7 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
 
 void LumaveilEngine::runWetPath (int numSamples)
 {
-    const int position = routing.activePosition;
+    const auto position = routing.activePosition;
     const float descendAmount = smooth.descend.getCurrentValue();
     const float ascendAmount = smooth.ascend.getCurrentValue();
 
@@ -240,45 +241,45 @@ void LumaveilEngine::runWetPath (int numSamples)
 
     if (routing.activeShimmerInLoop)
     {
-        if (position == 0)
+        if (position == CharacterPosition::first)
             processCharacterChain (numSamples);
         processDescend (descendAmount, numSamples);
-        if (position == 1)
+        if (position == CharacterPosition::middle)
             processCharacterChain (numSamples);
         injectShimmer (numSamples);
         processReverb (numSamples);
         processAscend (ascendAmount, numSamples);
-        if (position == 2)
+        if (position == CharacterPosition::last)
             chainAtEnd();
     }
     else
     {
-        if (position == 0)
+        if (position == CharacterPosition::first)
             processCharacterChain (numSamples);
         injectShimmer (numSamples);
         processReverb (numSamples);
-        if (position == 1)
+        if (position == CharacterPosition::middle)
             processCharacterChain (numSamples);
         processAscend (ascendAmount, numSamples);
         processDescend (descendAmount, numSamples);
-        if (position == 2)
+        if (position == CharacterPosition::last)
             chainAtEnd();
     }
 }
 
 void LumaveilEngine::processCharacterChain (int numSamples)
 {
-    for (int stage : characterOrderTable[std::clamp (routing.activeOrder, 0, 5)])
+    for (const auto stage : stagesOf (routing.activeOrder))
         runCharacterStage (stage, numSamples);
 }
 
-void LumaveilEngine::runCharacterStage (int stage, int numSamples)
+void LumaveilEngine::runCharacterStage (CharacterStage stage, int numSamples)
 {
     switch (stage)
     {
-        case 0: processDrive (numSamples); break;
-        case 1: processSomnar (numSamples); break;
-        default: processDerez (numSamples); break;
+        case CharacterStage::drive: processDrive (numSamples); break;
+        case CharacterStage::somnar: processSomnar (numSamples); break;
+        case CharacterStage::derez: processDerez (numSamples); break;
     }
 }
 

@@ -1,5 +1,27 @@
 #pragma once
 
+// Signal flow of one block. Everything between the input gain and the mix is the wet path; the dry is the input
+// after the gain, which also keys the ducker.
+//
+//   input gain -> [filter section, filterPath off] -> wet path -> ducker -> [inline tail] -> [filter section,
+//   filterPath on] -> dry/wet mix -> [post-mix somnar, somnarPath on] -> output gain -> safety limiter
+//
+// The wet path has two rack variants, chosen by the shimmer mode; the character chain sits at its position
+// (First, Middle or Last) in either:
+//   in the loop: chain@First, Descend, chain@Middle, inject (limited), reverb, Ascend (feeds the next block only),
+//                chain@Last
+//   on top:      chain@First, inject (plain), reverb, chain@Middle, Ascend (heard at once and fed back), Descend,
+//                chain@Last
+// "reverb" is the tank blended with the chorus, which takes over at very short reverb times.
+//
+// The inline character path is the chain at Last in its first order (drive, somnar, derez): the drive and the
+// somnar settings run at the end of the wet path, but the somnar circuit, the wow and derez are split around the
+// ducker. With somnarPath off the circuit runs before the ducker and the wow and derez after it (the inline
+// tail); with somnarPath on all three process the mixed signal, dry included, behind the mix. somnarPath does
+// nothing on any other routing. A change of shimmer mode, position or order fades the wet path out and in;
+// filterPath and somnarPath act at the next block.
+
+#include "CharacterRouting.h"
 #include "dsp/character/DerezStage.h"
 #include "dsp/character/DriveStage.h"
 #include "EngineParameters.h"
@@ -19,11 +41,6 @@
 
 #include <array>
 #include <vector>
-
-// Rows of the character order: the three stages (0 drive, 1 somnar, 2 derez) in running order.
-inline constexpr int characterOrderTable[6][3] = {
-    { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 },
-};
 
 using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
@@ -63,7 +80,7 @@ private:
 
     void runWetPath (int numSamples);
     void processCharacterChain (int numSamples);
-    void runCharacterStage (int stage, int numSamples);
+    void runCharacterStage (CharacterStage stage, int numSamples);
     void processDrive (int numSamples);
     void processDerez (int numSamples);
     void processDescend (float amount, int numSamples);
