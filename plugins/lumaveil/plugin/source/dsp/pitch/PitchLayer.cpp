@@ -7,12 +7,14 @@
 #include <cmath>
 #include <limits>
 
+// The eight-lane helpers are always inlined into the dispatched loops, so the vector calling-convention notes GCC
+// raises for their arguments never apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace
 {
-using simd::Float4;
-
-// The per-bin loops run four bins at a time; their arrays are padded to whole groups of four.
-constexpr int padded (int count) { return (count + 3) & ~3; }
+// The per-bin loops run four or eight bins at a time; their arrays are padded to whole groups of eight.
+constexpr int padded (int count) { return (count + 7) & ~7; }
 
 // The expected phase advance of bin k over one hop is k * 2 pi * hop / frameSize = k * pi / 2.
 constexpr float expectedAdvancePerBin = 1.5707964f;
@@ -27,17 +29,18 @@ constexpr float overlapGain = 0.6666667f;
 void synthesiseBins (const float* magnitudes, const float* advances, float advanceScale, float phaseStep,
                      float* phases, int count, float* pairs)
 {
-    simd::dispatch ([&]<typename>
+    simd::dispatch ([&]<typename Isa>
     {
-        const Float4 scale = Float4::broadcast (advanceScale), step = Float4::broadcast (phaseStep);
-        for (int k = 0; k < count; k += 4)
+        using Floats = simd::FloatLanes<Isa::floatLanes>;
+        const Floats scale = Floats::broadcast (advanceScale), step = Floats::broadcast (phaseStep);
+        for (int k = 0; k < count; k += Isa::floatLanes)
         {
-            const Float4 phase = phasemath::wrap ((step + Float4::load (advances + k) * scale) + Float4::load (phases + k));
+            const Floats phase = phasemath::wrap ((step + Floats::load (advances + k) * scale) + Floats::load (phases + k));
             phase.store (phases + k);
-            Float4 sine, cosine;
+            Floats sine, cosine;
             phasemath::sinCos (phase, sine, cosine);
-            const Float4 magnitude = Float4::load (magnitudes + k);
-            Float4::storePairs (pairs + 2 * k, magnitude * cosine, magnitude * sine);
+            const Floats magnitude = Floats::load (magnitudes + k);
+            Floats::storePairs (pairs + 2 * k, magnitude * cosine, magnitude * sine);
         }
     });
 }
@@ -214,8 +217,10 @@ void PitchLayer::processFrame()
 
 void PitchLayer::analyse (int numAnalysedBins)
 {
-    simd::dispatch ([&]<typename>
+    simd::dispatch ([&]<typename Isa>
     {
+        using Floats = simd::FloatLanes<Isa::floatLanes>;
+        constexpr int width = Isa::floatLanes;
         float* bins = fft.bins();
         float* previous = analysisPhase.data();
         float* mag = magnitude.data();
@@ -224,18 +229,18 @@ void PitchLayer::analyse (int numAnalysedBins)
         // The padding bins past the last one read zeros.
         std::fill (bins + 2 * numBins, bins + 2 * padded (numBins), 0.0f);
 
-        const Float4 perBin = Float4::broadcast (expectedAdvancePerBin), cycle = Float4::broadcast (twoPi);
-        static constexpr float firstBins[4] = { 0.0f, 1.0f, 2.0f, 3.0f };
-        Float4 binIndex = Float4::load (firstBins);
-        for (int k = 0; k < numAnalysedBins; k += 4, binIndex = binIndex + Float4::broadcast (4.0f))
+        const Floats perBin = Floats::broadcast (expectedAdvancePerBin), cycle = Floats::broadcast (twoPi);
+        static constexpr float firstBins[8] = { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f };
+        Floats binIndex = Floats::load (firstBins);
+        for (int k = 0; k < numAnalysedBins; k += width, binIndex = binIndex + Floats::broadcast ((float) width))
         {
-            Float4 re, im;
-            Float4::loadPairs (bins + 2 * k, re, im);
+            Floats re, im;
+            Floats::loadPairs (bins + 2 * k, re, im);
             sqrt (re * re + im * im).store (mag + k);
 
-            const Float4 phase = phasemath::atan2 (im, re);
-            const Float4 expected = binIndex * perBin;
-            Float4 deviation = (phase - Float4::load (previous + k)) - expected;
+            const Floats phase = phasemath::atan2 (im, re);
+            const Floats expected = binIndex * perBin;
+            Floats deviation = (phase - Floats::load (previous + k)) - expected;
             deviation = deviation - cycle * phasemath::roundHalfAway (deviation / cycle);
             (deviation + expected).store (adv + k);
             phase.store (previous + k);
