@@ -120,19 +120,25 @@ void PitchLayer::process (const double* input, double* output, int numSamples)
 
 void PitchLayer::writeInput (const double* input, int numSamples)
 {
-    // A sample a float cannot hold (NaN, infinities) enters as silence: it would otherwise poison the
-    // analysis phases for good.
-    constexpr double largest = std::numeric_limits<float>::max();
-    while (numSamples > 0)
+    // A sample a float cannot hold (NaN, infinities, magnitudes that round beyond the largest float) enters as
+    // silence: it would otherwise poison the analysis phases for good.
+    constexpr float largest = std::numeric_limits<float>::max();
+    simd::dispatch ([&]<typename>
     {
-        const int run = std::min (numSamples, frameSize - writePos);
-        float* ring = inputRing.data() + writePos;
-        for (int i = 0; i < run; ++i)
-            ring[i] = std::abs (input[i]) <= largest ? (float) input[i] : 0.0f;
-        writePos = (writePos + run) & (frameSize - 1);
-        input += run;
-        numSamples -= run;
-    }
+        while (numSamples > 0)
+        {
+            const int run = std::min (numSamples, frameSize - writePos);
+            float* ring = inputRing.data() + writePos;
+            for (int i = 0; i < run; ++i)
+            {
+                const float x = (float) input[i];
+                ring[i] = std::abs (x) <= largest ? x : 0.0f;
+            }
+            writePos = (writePos + run) & (frameSize - 1);
+            input += run;
+            numSamples -= run;
+        }
+    });
 }
 
 // Reads and clears the accumulators; one that holds nothing any more adds nothing and is not touched.
@@ -161,25 +167,28 @@ void PitchLayer::readSides (double* output, int numSamples)
     double* upSum = up.accumulator.data();
     double* downSum = down.accumulator.data();
 
-    for (int position = readPos; numSamples > 0;)
+    simd::dispatch ([&]<typename>
     {
-        const int run = std::min (numSamples, accumulatorSize - position);
-        for (int i = position; i < position + run; ++i)
+        for (int position = readPos; numSamples > 0;)
         {
-            if constexpr (withUp && withDown)
-                *output++ = gainUp * upSum[i] + gainDown * downSum[i];
-            else if constexpr (withUp)
-                *output++ = gainUp * upSum[i];
-            else
-                *output++ = gainDown * downSum[i];
-            if constexpr (withUp)
-                upSum[i] = 0.0;
-            if constexpr (withDown)
-                downSum[i] = 0.0;
+            const int run = std::min (numSamples, accumulatorSize - position);
+            for (int i = position; i < position + run; ++i)
+            {
+                if constexpr (withUp && withDown)
+                    *output++ = gainUp * upSum[i] + gainDown * downSum[i];
+                else if constexpr (withUp)
+                    *output++ = gainUp * upSum[i];
+                else
+                    *output++ = gainDown * downSum[i];
+                if constexpr (withUp)
+                    upSum[i] = 0.0;
+                if constexpr (withDown)
+                    downSum[i] = 0.0;
+            }
+            position = (position + run) & (accumulatorSize - 1);
+            numSamples -= run;
         }
-        position = (position + run) & (accumulatorSize - 1);
-        numSamples -= run;
-    }
+    });
 }
 
 // A side whose gain is 0 is left out of the frame, with the analysis bins only it reads: the engine drives each
@@ -194,10 +203,13 @@ void PitchLayer::processFrame()
     const float* window = analysisWindow.data();
     const int firstPart = frameSize - writePos;
     const float* ring = inputRing.data();
-    for (int j = 0; j < firstPart; ++j)
-        data[j] = ring[writePos + j] * window[j];
-    for (int j = firstPart; j < frameSize; ++j)
-        data[j] = ring[j - firstPart] * window[j];
+    simd::dispatch ([&]<typename>
+    {
+        for (int j = 0; j < firstPart; ++j)
+            data[j] = ring[writePos + j] * window[j];
+        for (int j = firstPart; j < frameSize; ++j)
+            data[j] = ring[j - firstPart] * window[j];
+    });
 
     fft.forward();
     analyse (downActive ? numBins : numUpBins);
@@ -293,8 +305,11 @@ void PitchLayer::overlapAdd (const float* frame, Synthesis& side)
     double* sum = side.accumulator.data();
     const int firstPart = std::min (frameSize, accumulatorSize - readPos);
 
-    for (int j = 0; j < firstPart; ++j)
-        sum[readPos + j] += (double) (frame[j] * window[j]);
-    for (int j = firstPart; j < frameSize; ++j)
-        sum[j - firstPart] += (double) (frame[j] * window[j]);
+    simd::dispatch ([&]<typename>
+    {
+        for (int j = 0; j < firstPart; ++j)
+            sum[readPos + j] += (double) (frame[j] * window[j]);
+        for (int j = firstPart; j < frameSize; ++j)
+            sum[j - firstPart] += (double) (frame[j] * window[j]);
+    });
 }
