@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "dsp/reverb/ReverbCoreHost.h"
 #include "dsp/simd/CpuDispatch.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +25,9 @@ TEST (CpuDispatch, TakesTheAvx2BuildOnlyWhereTheCpuHasItAndTheEnvironmentAllows)
     EXPECT_EQ (lanes, simd::runsAvx2 ? 8 : 4);
 }
 
-// Contraction is off, so both builds of every dispatched loop round alike: the whole engine with every section on
-// gives the same samples on either.
-TEST (CpuDispatch, BothBuildsGiveTheEngineBitIdenticalOutput)
+// The tank fuses no multiply-add, so its eight-lane AVX2 build and its four-lane baseline build give the same
+// samples, with every path of the kernels taken: gliding sizes, modulation and odd block sizes.
+TEST (CpuDispatch, BothBuildsGiveTheReverbTankBitIdenticalOutput)
 {
     if (! simd::runsAvx2)
         GTEST_SKIP() << "this CPU or run has the baseline build only";
@@ -36,26 +36,33 @@ TEST (CpuDispatch, BothBuildsGiveTheEngineBitIdenticalOutput)
     {
         const bool saved = simd::runsAvx2;
         simd::runsAvx2 = avx2;
-        LumaveilEngine engine;
-        testing_support::setEverythingOn (engine.params);
-        engine.params.characterPosition = 2; // the inline character path, with every stage
-        engine.prepare (48000.0, 512);
-        std::vector<float> out;
-        juce::AudioBuffer<float> buffer (2, 512);
-        for (int block = 0; block < 40; ++block)
+        ReverbCoreHost host;
+        host.prepare (48000.0, 512);
+        ReverbCoreSettings settings;
+        settings.modDepth = 1.0f;
+        settings.modRate = 3.0f;
+        std::vector<double> out;
+        std::vector<double> left (512), right (512);
+        constexpr int sizes[] = { 512, 77, 1, 300, 33 };
+        for (int block = 0; block < 60; ++block)
         {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 512; ++i)
-                    buffer.setSample (ch, i, 0.3f * (float) std::sin ((block * 512 + i) * (ch == 0 ? 0.031 : 0.047)));
-            engine.process (buffer);
-            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
-            out.insert (out.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + 512);
+            const int n = sizes[block % 5];
+            settings.size = 1.0f + 0.05f * (float) block; // glides
+            host.applySettings (settings);
+            for (int i = 0; i < n; ++i)
+            {
+                left[(size_t) i] = 0.3 * std::sin ((block * 512 + i) * 0.031);
+                right[(size_t) i] = block < 30 ? 0.3 * std::cos ((block * 512 + i) * 0.047) : 0.0;
+            }
+            host.process (left.data(), right.data(), n);
+            out.insert (out.end(), left.begin(), left.begin() + n);
+            out.insert (out.end(), right.begin(), right.begin() + n);
         }
         simd::runsAvx2 = saved;
         return out;
     };
 
     const auto avx2 = render (true);
-    EXPECT_GT (*std::max_element (avx2.begin(), avx2.end()), 0.05f);
+    EXPECT_GT (*std::max_element (avx2.begin(), avx2.end()), 0.01);
     EXPECT_EQ (avx2, render (false));
 }

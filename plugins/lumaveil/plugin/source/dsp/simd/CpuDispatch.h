@@ -4,9 +4,9 @@
 
 // The one way the engine's hot loops meet the CPU. A loop is a lambda templated on an instruction-set tag;
 // simd::dispatch runs it as the AVX2 build where the CPU has x86-64-v3 (AVX2, FMA and their companions) and as
-// the baseline build everywhere else. Both builds do the same operations in the same order: floating-point
-// contraction is off for the engine, so the AVX2 build fuses no multiply-add and rounds exactly as the SSE2
-// baseline does.
+// the baseline build everywhere else. Both builds do the same operations in the same order; the AVX2 build may
+// fuse multiply-adds (see the engine's CMake file), so outside the reverb tank it rounds differently in the last
+// bits, and the tests hold both builds to the same tolerances.
 //
 // Setting LUMAVEIL_SIMD=baseline in the environment keeps every loop on the baseline build, so the tests can
 // run each path on one machine. The choice is made once, when the engine is loaded.

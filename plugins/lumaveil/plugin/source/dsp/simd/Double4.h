@@ -5,7 +5,7 @@
 #include <cstring>
 
 // Four double lanes: two stereo frames side by side (left, right, left, right), for the loops that
-// carry no state from sample to sample. Two forms, which round every operation as Double2 does:
+// carry no state from sample to sample. Two forms, with the operations of Double2 lane by lane:
 // - Double4Halves, two Double2: everywhere, and what GCC's SSE2 builds need (they would split the
 //   vector type's comparisons into scalar ones);
 // - Double4, with GCC and Clang a vector type that AVX2 holds in one register; elsewhere the halves.
