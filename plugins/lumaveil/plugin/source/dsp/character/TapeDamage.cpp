@@ -21,15 +21,23 @@ const double liftOnset = std::atanh (0.01); // where tanh (f F) passes 0.01
 
 Double2 all (double x) { return Double2::broadcast (x); }
 
-// tanh (a) up to the knee, then a slope of 0.05 on from tanh (knee); tanh (1.2 a) / 1.2 below 0.
+// tanh (a) up to the knee, then a slope of 0.05 on from tanh (knee); tanh (1.2 a) / 1.2 below 0. Its value is
+// numerator / denominator + tail: the tanh's rational halves are kept apart so that the clipping loop can take
+// all of its quotients from one division.
 template <typename Lanes>
-inline Lanes softClip (Lanes a, Lanes knee)
+struct SoftClip
+{
+    Lanes numerator, denominator, tail;
+};
+
+template <typename Lanes>
+inline SoftClip<Lanes> softClip (Lanes a, Lanes knee)
 {
     const auto negative = a < Lanes::broadcast (0.0);
     const Lanes bounded = simd::min (a, knee) * select (negative, Lanes::broadcast (1.2), Lanes::broadcast (1.0));
-    const Lanes t = simd::tanhWithinLimit (simd::max (bounded, Lanes::broadcast (-10.5)));
-    const Lanes beyondKnee = simd::max (a - knee, Lanes::broadcast (0.0));
-    return t * select (negative, Lanes::broadcast (1.0 / 1.2), Lanes::broadcast (1.0)) + Lanes::broadcast (0.05) * beyondKnee;
+    const Lanes x = simd::max (bounded, Lanes::broadcast (-10.5)), t = x * x;
+    return { x * simd::tanhNumerator (t) * select (negative, Lanes::broadcast (1.0 / 1.2), Lanes::broadcast (1.0)),
+             simd::tanhDenominator (t), Lanes::broadcast (0.05) * simd::max (a - knee, Lanes::broadcast (0.0)) };
 }
 
 template <typename Function>
@@ -179,17 +187,30 @@ void TapeDamage::saturate (int numSamples)
         const Lanes liftThreshold = Lanes::broadcast (liftOnset);
         const Lanes mix = Lanes::broadcast (k.mix), dry = Lanes::broadcast (1.0 - k.mix);
         const Lanes half = Lanes::broadcast (0.5);
+        const Lanes liftLimit = Lanes::broadcast (10.5);
         for (int i = 0; i < numSamples; i += 2)
         {
             const Lanes c = Lanes::load (driven + i + 1);
-            const Lanes d = softClip (c, knee);
-            const Lanes e = softClip ((c + Lanes::load (driven + i)) * half, knee);
-            const Lanes g = softClip (Lanes::load (offsets + i) * drive, knee);
+            const auto d = softClip (c, knee);
+            const auto e = softClip ((c + Lanes::load (driven + i)) * half, knee);
+            const auto g = softClip (Lanes::load (offsets + i) * drive, knee);
 
-            // f F / tanh (f F) where tanh (f F) > 0.01, else 1.
+            // f F / tanh (f F) where tanh (f F) > 0.01, else 1; beyond 10.5 tanh is 1 to double precision.
             const Lanes levelDrive = Lanes::load (inputLevels + i) * drive;
-            const Lanes lift = select (levelDrive > liftThreshold, simd::xOverTanh (levelDrive), Lanes::broadcast (1.0));
-            const Lanes clipped = ((d + e) * half - g) * simd::min (lift, limit) * inverseDrive;
+            const Lanes u = simd::min (levelDrive, liftLimit), t = u * u;
+            const Lanes liftNumerator = simd::tanhDenominator (t), liftDenominator = simd::tanhNumerator (t);
+
+            // Every denominator is at least about 1 and at most about 1500, so their product neither overflows nor
+            // loses precision: one reciprocal serves all four quotients.
+            const Lanes de = d.denominator * e.denominator, gl = g.denominator * liftDenominator;
+            const Lanes reciprocal = Lanes::broadcast (1.0) / (de * gl);
+            const Lanes dValue = d.numerator * (e.denominator * gl * reciprocal) + d.tail;
+            const Lanes eValue = e.numerator * (d.denominator * gl * reciprocal) + e.tail;
+            const Lanes gValue = g.numerator * (de * liftDenominator * reciprocal) + g.tail;
+            const Lanes liftValue = select (levelDrive > liftLimit, levelDrive, liftNumerator * (de * g.denominator * reciprocal));
+            const Lanes lift = select (levelDrive > liftThreshold, liftValue, Lanes::broadcast (1.0));
+
+            const Lanes clipped = ((dValue + eValue) * half - gValue) * simd::min (lift, limit) * inverseDrive;
             (dry * Lanes::load (signal + i) + mix * clipped).store (signal + i);
         }
     });
