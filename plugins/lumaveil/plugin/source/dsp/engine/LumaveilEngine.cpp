@@ -2,6 +2,7 @@
 
 #include "GainLaw.h"
 #include "dsp/character/SomnarCurves.h"
+#include "dsp/simd/CpuDispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -484,12 +485,15 @@ void LumaveilEngine::writeOutput (juce::AudioBuffer<float>& buffer, int numSampl
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
 
-    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        const double a = gain * wetBuffer[0][i];
-        const double b = gain * wetBuffer[1][i];
-        const double limit = safetyLimiter.process (std::max (std::abs (a), std::abs (b)));
-        left[i] = (float) (a * limit);
-        right[i] = (float) (b * limit);
-    }
+        for (size_t i = 0; i < (size_t) numSamples; ++i)
+        {
+            const double a = gain * wetBuffer[0][i];
+            const double b = gain * wetBuffer[1][i];
+            const double limit = safetyLimiter.process (std::max (std::abs (a), std::abs (b)));
+            left[i] = (float) (a * limit);
+            right[i] = (float) (b * limit);
+        }
+    });
 }
