@@ -48,7 +48,10 @@ __attribute__ ((target ("arch=x86-64-v3"), flatten)) void onAvx2 (Loop& loop)
 #endif
 
 template <typename Loop>
-__attribute__ ((flatten)) void onBaseline (Loop& loop)
+#if defined(__GNUC__)
+__attribute__ ((flatten))
+#endif
+void onBaseline (Loop& loop)
 {
     loop.template operator()<Baseline>();
 }
