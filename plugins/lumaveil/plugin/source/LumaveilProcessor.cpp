@@ -92,16 +92,7 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     processInChunks (buffer);
     meters.measureOutput (buffer);
 
-    const int channels = buffer.getNumChannels();
-    if (channels == 0)
-        return;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float sum = 0.0f;
-        for (int ch = 0; ch < channels; ++ch)
-            sum += buffer.getSample (ch, i);
-        analyser.push (sum / (float) channels, meters);
-    }
+    analyser.pushChannelMean (buffer, meters);
 }
 
 // A mono input is copied to the second channel; output channels beyond the first two are cleared.

@@ -15,6 +15,8 @@ public:
     // band edges never divide by zero.
     void reset (double sampleRate);
     void push (float sample, MeterSet& meters);
+    // Pushes the mean of the buffer's channels, sample by sample, as push would.
+    void pushChannelMean (const juce::AudioBuffer<float>& buffer, MeterSet& meters);
 
 private:
     void analyseFrame (MeterSet& meters);

@@ -1,3 +1,5 @@
+#include "DerezStageReference.h"
+#include "PlainReferenceProgramme.h"
 #include "dsp/character/DerezStage.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +135,31 @@ TEST (DerezStage, AnEmptyBlockChangesNothing)
         EXPECT_EQ (left, otherLeft) << emptyAmount;
         EXPECT_EQ (right, otherRight) << emptyAmount;
     }
+}
+
+namespace
+{
+template <typename Stage>
+StereoTestSignal renderDerez (const plain_reference::Automation& amount)
+{
+    auto s = plain_reference::programme();
+    Stage stage;
+    stage.prepare (plain_reference::rate);
+    plain_reference::inBlocks (amount, [&] (int start, int length, float from, float to) {
+        stage.process (s.left.data() + start, s.right.data() + start, length, from, to);
+    });
+    return s;
+}
+} // namespace
+
+// The stage's hold and quantiser loops stay within single precision of the stage written plainly.
+TEST (DerezStage, MatchesThePlainImplementation)
+{
+    using namespace plain_reference;
+    const std::pair<const char*, Automation> cases[] = {
+        { "derez 0.25", steady (0.25) }, { "derez 0.75", steady (0.75) },
+        { "derez 0 to 1 and back", rampUpAndBack (0.0, 1.0) },
+    };
+    for (const auto& [name, amount] : cases)
+        expectMatches (renderDerez<DerezStage> (amount), renderDerez<reference::DerezStage> (amount), name);
 }

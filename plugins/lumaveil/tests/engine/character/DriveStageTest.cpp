@@ -1,3 +1,5 @@
+#include "DriveStageReference.h"
+#include "PlainReferenceProgramme.h"
 #include "dsp/character/DriveMakeupTable.h"
 #include "dsp/character/DriveStage.h"
 
@@ -113,3 +115,31 @@ INSTANTIATE_TEST_SUITE_P (Cases, DriveStageRamp,
                                            RampCase { 0.75f, 0.125f, 80, { 0.75f, 0.5f, 0.25f } },
                                            RampCase { 1.7f, -0.3f, 64, { 1.0f, 0.5f } },
                                            RampCase { 0.25f, 0.75f, 1, { 0.25f } }));
+
+namespace
+{
+template <typename Stage>
+StereoTestSignal renderDrive (const plain_reference::Automation& amount)
+{
+    auto s = plain_reference::programme();
+    Stage stage;
+    stage.prepare (plain_reference::rate);
+    plain_reference::inBlocks (amount, [&] (int start, int length, float from, float to) {
+        stage.setAmount (from, to);
+        stage.process (s.left.data() + start, s.right.data() + start, length);
+    });
+    return s;
+}
+} // namespace
+
+// The lane maths and the dispatched loops stay within single precision of the stage written plainly.
+TEST (DriveStage, MatchesThePlainImplementation)
+{
+    using namespace plain_reference;
+    const std::pair<const char*, Automation> cases[] = {
+        { "drive 0", steady (0.0) }, { "drive 0.2", steady (0.2) }, { "drive 1", steady (1.0) },
+        { "drive 0.1 to 0.9 and back", rampUpAndBack (0.1, 0.9) },
+    };
+    for (const auto& [name, amount] : cases)
+        expectMatches (renderDrive<DriveStage> (amount), renderDrive<reference::DriveStage> (amount), name);
+}

@@ -30,8 +30,8 @@ TEST (RoutingFade, SixtyFourSampleBlocksAt48kHzFadeOutOverNineteenBlocksThenSwit
 
     EXPECT_FALSE (routing.beginBlock (true, 0, 3)); // switched at the block start
     EXPECT_TRUE (routing.activeShimmerInLoop);
-    EXPECT_EQ (routing.activePosition, 0);
-    EXPECT_EQ (routing.activeOrder, 3);
+    EXPECT_EQ (routing.activePosition, CharacterPosition::first);
+    EXPECT_EQ (routing.activeOrder, CharacterOrder::somnarDerezDrive);
     runBlock (false);
     EXPECT_NEAR (routing.routingFade, 64.0 / 1200.0, 1e-12);
 }
@@ -58,7 +58,19 @@ TEST (RoutingFade, ResetTakesModeAndPositionAtOnceButTheOrderOnlyAfterAFade)
     routing.beginBlock (false, 2, 0);
     routing.reset (true, 1);
     EXPECT_TRUE (routing.activeShimmerInLoop);
-    EXPECT_EQ (routing.activePosition, 1);
+    EXPECT_EQ (routing.activePosition, CharacterPosition::middle);
     EXPECT_TRUE (routing.beginBlock (true, 1, 4));
-    EXPECT_EQ (routing.activeOrder, 0);
+    EXPECT_EQ (routing.activeOrder, CharacterOrder::driveSomnarDerez);
+}
+
+TEST (RoutingFade, NumbersOutsideTheirRangesAreTakenClampedAndSettle)
+{
+    RoutingState routing;
+    routing.prepare (48000.0, false, 7, 9);
+    EXPECT_EQ (routing.activePosition, CharacterPosition::last);
+    EXPECT_EQ (routing.activeOrder, CharacterOrder::derezSomnarDrive);
+    EXPECT_FALSE (routing.beginBlock (false, 7, 9));
+    EXPECT_FALSE (routing.beginBlock (false, 2, 5)); // the same routing: no fade
+    EXPECT_TRUE (routing.beginBlock (false, -3, 5));
+    EXPECT_EQ (routing.activeOrder, CharacterOrder::derezSomnarDrive);
 }

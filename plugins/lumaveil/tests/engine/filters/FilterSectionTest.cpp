@@ -1,3 +1,5 @@
+#include "FilterSectionReference.h"
+#include "PlainReferenceProgramme.h"
 #include "dsp/filters/FilterSection.h"
 
 #include "StereoTestSignal.h"
@@ -172,4 +174,34 @@ TEST (FilterSection, ResetClearsTheHistories)
     processInBlocks (filters, again);
     EXPECT_EQ (again.left, fresh.left);
     EXPECT_EQ (again.right, fresh.right);
+}
+
+namespace
+{
+// Corners and tilt set at every block start, as the engine does; the tilt follows the corners' automation.
+template <typename Filters>
+StereoTestSignal renderFilters (double highPassHz, double lowPassHz, const plain_reference::Automation& tilt)
+{
+    auto s = plain_reference::programme();
+    Filters filters;
+    filters.prepare (plain_reference::rate);
+    plain_reference::inBlocks (tilt, [&] (int start, int length, float from, float) {
+        const double sweep = 1.0 + std::abs (from) / 12.0;
+        filters.setCorners ((float) (highPassHz * sweep), (float) (lowPassHz / sweep));
+        filters.setTilt (from);
+        filters.process (s.left.data() + start, s.right.data() + start, length);
+    });
+    return s;
+}
+} // namespace
+
+// The section's designs, tilt and loops stay within single precision of the section written plainly.
+TEST (FilterSection, MatchesThePlainImplementation)
+{
+    using namespace plain_reference;
+    expectMatches (renderFilters<FilterSection> (120.0, 8000.0, rampUpAndBack (-12.0, 12.0)),
+                   renderFilters<reference::FilterSection> (120.0, 8000.0, rampUpAndBack (-12.0, 12.0)),
+                   "filters 120 Hz, 8 kHz, tilt -12 to 12");
+    expectMatches (renderFilters<FilterSection> (20.0, 20000.0, steady (0.0)),
+                   renderFilters<reference::FilterSection> (20.0, 20000.0, steady (0.0)), "filters off, tilt 0");
 }

@@ -1,3 +1,5 @@
+#include "LookaheadDuckerReference.h"
+#include "PlainReferenceProgramme.h"
 #include "dsp/filters/LookaheadDucker.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +135,40 @@ TEST (LookaheadDucker, ResetClearsRingsAndFollowers)
     EXPECT_EQ (left[(size_t) n - 2], 0.0);
     EXPECT_EQ (left.back(), 1.0);
     EXPECT_EQ (right.back(), 1.0);
+}
+
+namespace
+{
+// The programme keys the ducker; the wet is a steady pair of sines, so the output shows the gain.
+template <typename Ducker>
+StereoTestSignal renderDucker (const plain_reference::Automation& amount)
+{
+    const auto key = plain_reference::programme();
+    auto s = StereoTestSignal::silence (plain_reference::length);
+    for (int i = 0; i < plain_reference::length; ++i)
+    {
+        s.left[(size_t) i] = std::sin (0.01 * i);
+        s.right[(size_t) i] = 0.5 * std::cos (0.023 * i);
+    }
+    Ducker ducker;
+    ducker.prepare (plain_reference::rate);
+    plain_reference::inBlocks (amount, [&] (int start, int length, float from, float) {
+        ducker.setDepth (std::clamp (from, 0.0f, 1.0f) * 36.0);
+        ducker.process (key.left.data() + start, key.right.data() + start, s.left.data() + start, s.right.data() + start,
+                        length);
+    });
+    return s;
+}
+} // namespace
+
+// The ducker's runs, shortcuts and lanes stay within single precision of the ducker written plainly.
+TEST (LookaheadDucker, MatchesThePlainImplementation)
+{
+    using namespace plain_reference;
+    const std::pair<const char*, Automation> cases[] = {
+        { "ducking 1", steady (1.0) },
+        { "ducking 0.5 to 0 to 0.5", [] (int i) { return std::abs (i - 9600) / 19200.0; } },
+    };
+    for (const auto& [name, amount] : cases)
+        expectMatches (renderDucker<LookaheadDucker> (amount), renderDucker<reference::LookaheadDucker> (amount), name);
 }

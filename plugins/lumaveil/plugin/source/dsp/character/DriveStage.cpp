@@ -46,8 +46,8 @@ template <typename Lanes>
 }
 
 // The shaper keeps no state, so it runs ahead of the filters over up to an interval of frames, each frame on
-// its own: two at a time (four lanes) where wide lanes pay, one at a time otherwise. Always inlined, so that
-// each version below builds it for its own instruction set.
+// its own: two at a time (four lanes) where wide lanes pay, one at a time otherwise, since the baseline's lowering
+// of the four-lane type goes through memory and is slower than single frames.
 template <bool wideLanes>
 [[gnu::always_inline]] inline void processFramesWith (double* left, double* right, int numSamples, const RunCoefficients& c,
                                                       DriveStage::FilterState& state)
@@ -82,22 +82,6 @@ template <bool wideLanes>
     state = { lowPass, blockerIn, blockerOut };
 }
 
-// GCC on x86-64 Linux resolves an AVX2 version at load time, as for the dispatched loops elsewhere; only
-// there are four lanes used, since the baseline's lowering of the four-lane type goes through memory and is
-// slower than single frames.
-#if LUMAVEIL_TWO_BUILDS
-__attribute__ ((target ("arch=x86-64-v3"))) void processFrames (double* left, double* right, int numSamples,
-                                                                const RunCoefficients& c, DriveStage::FilterState& state)
-{
-    processFramesWith<true> (left, right, numSamples, c, state);
-}
-
-__attribute__ ((target ("default")))
-#endif
-void processFrames (double* left, double* right, int numSamples, const RunCoefficients& c, DriveStage::FilterState& state)
-{
-    processFramesWith<false> (left, right, numSamples, c, state);
-}
 } // namespace
 
 void DriveStage::prepare (double newSampleRate)
@@ -154,5 +138,5 @@ void DriveStage::process (double* left, double* right, int numSamples)
 void DriveStage::processRun (double* left, double* right, int numSamples)
 {
     const RunCoefficients coefficients { shaperGain, inverseShaperGain, bump, toneCoefficient, dcCoefficient, makeup };
-    processFrames (left, right, numSamples, coefficients, filters);
+    simd::dispatch ([&]<typename Isa> { processFramesWith<Isa::wide> (left, right, numSamples, coefficients, filters); });
 }

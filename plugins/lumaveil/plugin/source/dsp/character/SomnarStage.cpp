@@ -82,45 +82,48 @@ void SomnarStage::setToneAmount (double amount)
 
 // DC blocker, then the tone and the fade from the dry copy where they are on, both channels at once.
 template <bool withTone, bool withFade>
-LUMAVEIL_DISPATCHED void SomnarStage::finish (double* left, double* right, int numSamples, double fadeStart, double fadeEnd)
+void SomnarStage::finish (double* left, double* right, int numSamples, double fadeStart, double fadeEnd)
 {
-    const Double2 r = all (dcCoefficient);
-    const Double2 a1 = all (toneLowPass), a1In = all (1.0 - toneLowPass);
-    const Double2 a2 = all (toneHighPass), a2In = all (1.0 - toneHighPass);
-    const Double2 a3 = all (presenceCoefficient), a3In = all (1.0 - presenceCoefficient);
-    const Double2 presenceGain = all (0.4 * toneAmount);
-    const double fadeStep = numSamples < 2 ? 0.0 : 1.0 / (numSamples - 1);
-    auto dc = dcBlocker;
-    auto s = tone;
-
-    for (int i = 0; i < numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        const Double2 input = Double2::load (left, right, i);
-        Double2 x = dc.previousOutput = input - dc.previousInput + r * dc.previousOutput;
-        dc.previousInput = input;
+        const Double2 r = all (dcCoefficient);
+        const Double2 a1 = all (toneLowPass), a1In = all (1.0 - toneLowPass);
+        const Double2 a2 = all (toneHighPass), a2In = all (1.0 - toneHighPass);
+        const Double2 a3 = all (presenceCoefficient), a3In = all (1.0 - presenceCoefficient);
+        const Double2 presenceGain = all (0.4 * toneAmount);
+        const double fadeStep = numSamples < 2 ? 0.0 : 1.0 / (numSamples - 1);
+        auto dc = dcBlocker;
+        auto s = tone;
 
-        if constexpr (withTone)
+        for (int i = 0; i < numSamples; ++i)
         {
-            s.lowPass1 = a1In * x + a1 * s.lowPass1;
-            s.lowPass2 = a1In * s.lowPass1 + a1 * s.lowPass2;
-            s.lowPass3 = a1In * s.lowPass2 + a1 * s.lowPass3;
-            x = s.lowPass3;
-            s.highPassReference = a2In * x + a2 * s.highPassReference;
-            x = x - s.highPassReference;
-            s.presenceReference = a3In * x + a3 * s.presenceReference;
-            x = x + presenceGain * (x - s.presenceReference);
+            const Double2 input = Double2::load (left, right, i);
+            Double2 x = dc.previousOutput = input - dc.previousInput + r * dc.previousOutput;
+            dc.previousInput = input;
+
+            if constexpr (withTone)
+            {
+                s.lowPass1 = a1In * x + a1 * s.lowPass1;
+                s.lowPass2 = a1In * s.lowPass1 + a1 * s.lowPass2;
+                s.lowPass3 = a1In * s.lowPass2 + a1 * s.lowPass3;
+                x = s.lowPass3;
+                s.highPassReference = a2In * x + a2 * s.highPassReference;
+                x = x - s.highPassReference;
+                s.presenceReference = a3In * x + a3 * s.presenceReference;
+                x = x + presenceGain * (x - s.presenceReference);
+            }
+
+            if constexpr (withFade)
+            {
+                const Double2 w = all (fadeStart + i * fadeStep * (fadeEnd - fadeStart));
+                x = (all (1.0) - w) * Double2::load (dry[0].data(), dry[1].data(), i) + w * x;
+            }
+            x.store (left, right, i);
         }
 
-        if constexpr (withFade)
-        {
-            const Double2 w = all (fadeStart + i * fadeStep * (fadeEnd - fadeStart));
-            x = (all (1.0) - w) * Double2::load (dry[0].data(), dry[1].data(), i) + w * x;
-        }
-        x.store (left, right, i);
-    }
-
-    dcBlocker = dc;
-    tone = s;
+        dcBlocker = dc;
+        tone = s;
+    });
 }
 
 void SomnarStage::process (double* left, double* right, int numSamples)

@@ -21,15 +21,23 @@ const double liftOnset = std::atanh (0.01); // where tanh (f F) passes 0.01
 
 Double2 all (double x) { return Double2::broadcast (x); }
 
-// tanh (a) up to the knee, then a slope of 0.05 on from tanh (knee); tanh (1.2 a) / 1.2 below 0.
+// tanh (a) up to the knee, then a slope of 0.05 on from tanh (knee); tanh (1.2 a) / 1.2 below 0. Its value is
+// numerator / denominator + tail: the tanh's rational halves are kept apart so that the clipping loop can take
+// all of its quotients from one division.
 template <typename Lanes>
-inline Lanes softClip (Lanes a, Lanes knee)
+struct SoftClip
+{
+    Lanes numerator, denominator, tail;
+};
+
+template <typename Lanes>
+inline SoftClip<Lanes> softClip (Lanes a, Lanes knee)
 {
     const auto negative = a < Lanes::broadcast (0.0);
     const Lanes bounded = simd::min (a, knee) * select (negative, Lanes::broadcast (1.2), Lanes::broadcast (1.0));
-    const Lanes t = simd::tanhWithinLimit (simd::max (bounded, Lanes::broadcast (-10.5)));
-    const Lanes beyondKnee = simd::max (a - knee, Lanes::broadcast (0.0));
-    return t * select (negative, Lanes::broadcast (1.0 / 1.2), Lanes::broadcast (1.0)) + Lanes::broadcast (0.05) * beyondKnee;
+    const Lanes x = simd::max (bounded, Lanes::broadcast (-10.5)), t = x * x;
+    return { x * simd::tanhNumerator (t) * select (negative, Lanes::broadcast (1.0 / 1.2), Lanes::broadcast (1.0)),
+             simd::tanhDenominator (t), Lanes::broadcast (0.05) * simd::max (a - knee, Lanes::broadcast (0.0)) };
 }
 
 template <typename Function>
@@ -123,40 +131,43 @@ void TapeDamage::updateCoefficients()
 }
 
 // The recursive half of the saturation: bandwidth loss, input level, wander walk and drive signal.
-LUMAVEIL_DISPATCHED void TapeDamage::bandLimitAndDrive (const double* left, const double* right, int numSamples, bool saturationOn)
+void TapeDamage::bandLimitAndDrive (const double* left, const double* right, int numSamples, bool saturationOn)
 {
-    const bool bandwidthOn = bandwidth > activeThreshold;
-    const Double2 kb = k.bandwidth, kbIn = all (1.0) - k.bandwidth;
-    const Double2 kd = k.driveMix, kdIn = all (1.0) - k.driveMix;
-    const Double2 wanderScale = all (k.wanderScale), wanderBias = k.wanderBias, drive = k.drive;
-    const Double2 dryWeight = all (k.dryWeight), driveMixWeight = all (k.driveMixWeight);
-    Double2 band = bandwidthState, level = inputLevel, velocity = wanderVelocity, position = wanderPosition;
-    Double2 driveMix = driveMixState;
-    XorshiftPair generators (states);
-
-    for (int i = 0; i < numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        Double2 x = Double2::load (left, right, i);
-        if (bandwidthOn)
-            x = band = kbIn * x + kb * band;
-        signal[i] = x;
-        if (! saturationOn)
-            continue;
+        const bool bandwidthOn = bandwidth > activeThreshold;
+        const Double2 kb = k.bandwidth, kbIn = all (1.0) - k.bandwidth;
+        const Double2 kd = k.driveMix, kdIn = all (1.0) - k.driveMix;
+        const Double2 wanderScale = all (k.wanderScale), wanderBias = k.wanderBias, drive = k.drive;
+        const Double2 dryWeight = all (k.dryWeight), driveMixWeight = all (k.driveMixWeight);
+        Double2 band = bandwidthState, level = inputLevel, velocity = wanderVelocity, position = wanderPosition;
+        Double2 driveMix = driveMixState;
+        XorshiftPair generators (states);
 
-        const Double2 a = simd::abs (x);
-        level = level + (a - level) * select (a > level, all (0.005), all (0.0005));
-        velocity = (wanderScale * (all (0.7) * level + all (0.3)) * generators.nextCentred() + velocity) * all (0.999);
-        position = (velocity + position) * all (0.9997);
-        const Double2 offset = (wanderBias + position) * all (0.2);
-        driveMix = kdIn * x + kd * driveMix;
-        driven[i + 1] = (dryWeight * x + driveMixWeight * driveMix + offset) * drive;
-        offsets[i] = offset;
-        inputLevels[i] = level;
-    }
+        for (int i = 0; i < numSamples; ++i)
+        {
+            Double2 x = Double2::load (left, right, i);
+            if (bandwidthOn)
+                x = band = kbIn * x + kb * band;
+            signal[i] = x;
+            if (! saturationOn)
+                continue;
 
-    bandwidthState = band, inputLevel = level, wanderVelocity = velocity, wanderPosition = position;
-    driveMixState = driveMix;
-    states = generators.getStates();
+            const Double2 a = simd::abs (x);
+            level = level + (a - level) * select (a > level, all (0.005), all (0.0005));
+            velocity = (wanderScale * (all (0.7) * level + all (0.3)) * generators.nextCentred() + velocity) * all (0.999);
+            position = (velocity + position) * all (0.9997);
+            const Double2 offset = (wanderBias + position) * all (0.2);
+            driveMix = kdIn * x + kd * driveMix;
+            driven[i + 1] = (dryWeight * x + driveMixWeight * driveMix + offset) * drive;
+            offsets[i] = offset;
+            inputLevels[i] = level;
+        }
+
+        bandwidthState = band, inputLevel = level, wanderVelocity = velocity, wanderPosition = position;
+        driveMixState = driveMix;
+        states = generators.getStates();
+    });
 }
 
 // The clipping half: no state but the previous drive sample, so the frames go in parallel.
@@ -167,69 +178,87 @@ void TapeDamage::saturate (int numSamples)
     if (k.mix <= 0.0)
         return; // a dry mix leaves the signal exactly as it is
 
-    simd::onFourLanes ([&]<typename Lanes>
+    simd::dispatch ([&]<typename Isa>
     {
+        using Lanes = typename Isa::FourDoubles;
         const Lanes drive = Lanes::frames (k.drive), inverseDrive = Lanes::frames (k.inverseDrive);
         const Lanes limit = Lanes::broadcast (0.8) * drive;
         const Lanes knee = Lanes::broadcast (k.knee);
         const Lanes liftThreshold = Lanes::broadcast (liftOnset);
         const Lanes mix = Lanes::broadcast (k.mix), dry = Lanes::broadcast (1.0 - k.mix);
         const Lanes half = Lanes::broadcast (0.5);
+        const Lanes liftLimit = Lanes::broadcast (10.5);
         for (int i = 0; i < numSamples; i += 2)
         {
             const Lanes c = Lanes::load (driven + i + 1);
-            const Lanes d = softClip (c, knee);
-            const Lanes e = softClip ((c + Lanes::load (driven + i)) * half, knee);
-            const Lanes g = softClip (Lanes::load (offsets + i) * drive, knee);
+            const auto d = softClip (c, knee);
+            const auto e = softClip ((c + Lanes::load (driven + i)) * half, knee);
+            const auto g = softClip (Lanes::load (offsets + i) * drive, knee);
 
-            // f F / tanh (f F) where tanh (f F) > 0.01, else 1.
+            // f F / tanh (f F) where tanh (f F) > 0.01, else 1; beyond 10.5 tanh is 1 to double precision.
             const Lanes levelDrive = Lanes::load (inputLevels + i) * drive;
-            const Lanes lift = select (levelDrive > liftThreshold, simd::xOverTanh (levelDrive), Lanes::broadcast (1.0));
-            const Lanes clipped = ((d + e) * half - g) * simd::min (lift, limit) * inverseDrive;
+            const Lanes u = simd::min (levelDrive, liftLimit), t = u * u;
+            const Lanes liftNumerator = simd::tanhDenominator (t), liftDenominator = simd::tanhNumerator (t);
+
+            // Every denominator is at least about 1 and at most about 1500, so their product neither overflows nor
+            // loses precision: one reciprocal serves all four quotients.
+            const Lanes de = d.denominator * e.denominator, gl = g.denominator * liftDenominator;
+            const Lanes reciprocal = Lanes::broadcast (1.0) / (de * gl);
+            const Lanes dValue = d.numerator * (e.denominator * gl * reciprocal) + d.tail;
+            const Lanes eValue = e.numerator * (d.denominator * gl * reciprocal) + e.tail;
+            const Lanes gValue = g.numerator * (de * liftDenominator * reciprocal) + g.tail;
+            const Lanes liftValue = select (levelDrive > liftLimit, levelDrive, liftNumerator * (de * g.denominator * reciprocal));
+            const Lanes lift = select (levelDrive > liftThreshold, liftValue, Lanes::broadcast (1.0));
+
+            const Lanes clipped = ((dValue + eValue) * half - gValue) * simd::min (lift, limit) * inverseDrive;
             (dry * Lanes::load (signal + i) + mix * clipped).store (signal + i);
         }
     });
 }
 
 // The recursive half of the ageing: gain rider and 800 Hz split, level follower and wear.
-LUMAVEIL_DISPATCHED void TapeDamage::rideGain (int numSamples)
+void TapeDamage::rideGain (int numSamples)
 {
-    const Double2 b = all (k.ageingSquared), riderKnee = all (k.riderKnee);
-    const Double2 fall = all (riderFall), fallIn = all (1.0 - riderFall);
-    const Double2 rise = all (riderRise), riseIn = all (1.0 - riderRise);
-    const Double2 p = all (splitCoefficient), pIn = all (1.0 - splitCoefficient);
-    const Double2 one = all (1.0);
-    Double2 r = rider, split = splitState, level = ageingLevel, w = wear;
-
-    for (int i = 0; i < numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        const Double2 x = signal[i];
-        const Double2 c = simd::abs (x);
-        const Double2 target = select (c > riderKnee, simd::max (one - (c - riderKnee) * b * all (1.5), all (0.4)), one);
-        const Double2 fallen = fallIn * target + fall * r, risen = riseIn * target + rise * r;
-        r = select (r > target, fallen, risen);
-        riders[i] = r;
+        const Double2 b = all (k.ageingSquared), riderKnee = all (k.riderKnee);
+        const Double2 fall = all (riderFall), fallIn = all (1.0 - riderFall);
+        const Double2 rise = all (riderRise), riseIn = all (1.0 - riderRise);
+        const Double2 p = all (splitCoefficient), pIn = all (1.0 - splitCoefficient);
+        const Double2 one = all (1.0);
+        Double2 r = rider, split = splitState, level = ageingLevel, w = wear;
 
-        split = pIn * x + p * split;
-        signal[i] = x - split + r * split;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const Double2 x = signal[i];
+            const Double2 c = simd::abs (x);
+            const Double2 target = select (c > riderKnee, simd::max (one - (c - riderKnee) * b * all (1.5), all (0.4)), one);
+            const Double2 fallen = fallIn * target + fall * r, risen = riseIn * target + rise * r;
+            r = select (r > target, fallen, risen);
+            riders[i] = r;
 
-        level = level + (c - level) * select (c > level, all (0.002), all (0.0002));
-        ageingLevels[i] = level;
+            split = pIn * x + p * split;
+            signal[i] = x - split + r * split;
 
-        w = w + c * c * b * all (8e-5);
-        w = w - w * all (2e-5);
-        w = simd::max (all (0.0), simd::min (all (0.8), w));
-        wears[i] = w;
-    }
+            level = level + (c - level) * select (c > level, all (0.002), all (0.0002));
+            ageingLevels[i] = level;
 
-    rider = r, splitState = split, ageingLevel = level, wear = w;
+            w = w + c * c * b * all (8e-5);
+            w = w - w * all (2e-5);
+            w = simd::max (all (0.0), simd::min (all (0.8), w));
+            wears[i] = w;
+        }
+
+        rider = r, splitState = split, ageingLevel = level, wear = w;
+    });
 }
 
 // The stateless middle of the ageing: renormalisation, compression and the wear low-pass's pole.
 void TapeDamage::shapeAgeing (int numSamples)
 {
-    simd::onFourLanes ([&]<typename Lanes>
+    simd::dispatch ([&]<typename Isa>
     {
+        using Lanes = typename Isa::FourDoubles;
         const Lanes onset = Lanes::broadcast (k.compressionOnset), knee = Lanes::broadcast (k.compressionKnee);
         const Lanes exponent = Lanes::broadcast (k.compressionExponent);
         const Lanes cornerScale = Lanes::broadcast (k.wearCornerScale);
@@ -256,18 +285,21 @@ void TapeDamage::shapeAgeing (int numSamples)
 }
 
 // The wear low-pass and its mix, out to the channels.
-LUMAVEIL_DISPATCHED void TapeDamage::wearAndStore (double* left, double* right, int numSamples)
+void TapeDamage::wearAndStore (double* left, double* right, int numSamples)
 {
-    const Double2 b = all (k.ageingSquared), one = all (1.0);
-    Double2 lowPass = wearState;
-    for (int i = 0; i < numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        const Double2 y = signal[i], q = wearPoles[i];
-        lowPass = (one - q) * y + q * lowPass;
-        const Double2 t = all (0.7) * wears[i] * b;
-        ((one - t) * y + t * lowPass).store (left, right, i);
-    }
-    wearState = lowPass;
+        const Double2 b = all (k.ageingSquared), one = all (1.0);
+        Double2 lowPass = wearState;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const Double2 y = signal[i], q = wearPoles[i];
+            lowPass = (one - q) * y + q * lowPass;
+            const Double2 t = all (0.7) * wears[i] * b;
+            ((one - t) * y + t * lowPass).store (left, right, i);
+        }
+        wearState = lowPass;
+    });
 }
 
 void TapeDamage::process (double* left, double* right, int numSamples)

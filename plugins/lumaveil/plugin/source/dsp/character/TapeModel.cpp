@@ -95,8 +95,9 @@ void TapeModel::process (double* left, double* right, int numSamples)
 // one spare frame, read from the last one).
 void TapeModel::saturate (const double* left, const double* right, Double2* saturated, int numSamples) const
 {
-    simd::onFourLanes ([&]<typename Lanes>
+    simd::dispatch ([&]<typename Isa>
     {
+        using Lanes = typename Isa::FourDoubles;
         const Lanes zero = Lanes::broadcast (0.0);
         const Lanes upScale = Lanes::broadcast (positiveScale), downScale = Lanes::broadcast (negativeScale);
         const Lanes upGain = Lanes::broadcast (positiveGain), downGain = Lanes::broadcast (negativeGain);
@@ -111,49 +112,52 @@ void TapeModel::saturate (const double* left, const double* right, Double2* satu
 }
 
 // The emphasis pair, the roll-off and the hiss: the recursive part, both channels at once.
-LUMAVEIL_DISPATCHED void TapeModel::filter (double* left, double* right, const Double2* saturated, int numSamples)
+void TapeModel::filter (double* left, double* right, const Double2* saturated, int numSamples)
 {
-    const Double2 g = Double2::broadcast (emphasisCoefficient), gIn = Double2::broadcast (1.0 - emphasisCoefficient);
-    const Double2 o = Double2::broadcast (toneCoefficient), oIn = Double2::broadcast (1.0 - toneCoefficient);
-    const Double2 emphasisGain = Double2::broadcast (emphasis * 1.8);
-    const bool hissOn = hissBase >= hissThreshold && hissLevel >= hissThreshold;
-
-    const Double2 a = Double2::broadcast (hissLowPassCoefficient), aIn = Double2::broadcast (1.0 - hissLowPassCoefficient);
-    const Double2 b = Double2::broadcast (hissReferenceCoefficient), bIn = Double2::broadcast (1.0 - hissReferenceCoefficient);
-    const Double2 c = Double2::broadcast (hissOutputCoefficient), cIn = Double2::broadcast (1.0 - hissOutputCoefficient);
-    const Double2 half = Double2::broadcast (0.5), follow = Double2::broadcast (0.001);
-    const Double2 shapedGain = Double2::broadcast (hissGain * hissLevel);
-    const Double2 followingGain = Double2::broadcast (0.1 * hissBase * hissLevel);
-
-    // States in locals: the output stores could otherwise alias them and force reloads.
-    Double2 e = emphasisState, r = deEmphasisState, t = toneState;
-    Double2 p = hissLowPass, q = hissReference, v = hissOutput, f = levelFollower;
-    XorshiftPair generators (hissStates);
-
-    for (int i = 0; i < numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        const Double2 y = saturated[i];
-        e = gIn * y + g * e;
-        const Double2 h = y + (y - e) * emphasisGain;
-        r = gIn * h + g * r;
-        const Double2 z = h - (h - r) * emphasisGain;
-        t = oIn * z + o * t;
-        Double2 out = t;
-        if (hissOn)
-        {
-            const Double2 m1 = generators.nextBipolar();
-            p = aIn * m1 + a * p;
-            const Double2 raised = m1 + half * (m1 - p);
-            q = bIn * raised + b * q;
-            const Double2 m2 = generators.nextBipolar();
-            v = cIn * (raised - q) + c * v;
-            f = f + follow * (simd::abs (t) - f);
-            out = t + (shapedGain * v + m2 * f * followingGain);
-        }
-        out.store (left, right, i);
-    }
+        const Double2 g = Double2::broadcast (emphasisCoefficient), gIn = Double2::broadcast (1.0 - emphasisCoefficient);
+        const Double2 o = Double2::broadcast (toneCoefficient), oIn = Double2::broadcast (1.0 - toneCoefficient);
+        const Double2 emphasisGain = Double2::broadcast (emphasis * 1.8);
+        const bool hissOn = hissBase >= hissThreshold && hissLevel >= hissThreshold;
 
-    emphasisState = e, deEmphasisState = r, toneState = t;
-    hissLowPass = p, hissReference = q, hissOutput = v, levelFollower = f;
-    hissStates = generators.getStates();
+        const Double2 a = Double2::broadcast (hissLowPassCoefficient), aIn = Double2::broadcast (1.0 - hissLowPassCoefficient);
+        const Double2 b = Double2::broadcast (hissReferenceCoefficient), bIn = Double2::broadcast (1.0 - hissReferenceCoefficient);
+        const Double2 c = Double2::broadcast (hissOutputCoefficient), cIn = Double2::broadcast (1.0 - hissOutputCoefficient);
+        const Double2 half = Double2::broadcast (0.5), follow = Double2::broadcast (0.001);
+        const Double2 shapedGain = Double2::broadcast (hissGain * hissLevel);
+        const Double2 followingGain = Double2::broadcast (0.1 * hissBase * hissLevel);
+
+        // States in locals: the output stores could otherwise alias them and force reloads.
+        Double2 e = emphasisState, r = deEmphasisState, t = toneState;
+        Double2 p = hissLowPass, q = hissReference, v = hissOutput, f = levelFollower;
+        XorshiftPair generators (hissStates);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const Double2 y = saturated[i];
+            e = gIn * y + g * e;
+            const Double2 h = y + (y - e) * emphasisGain;
+            r = gIn * h + g * r;
+            const Double2 z = h - (h - r) * emphasisGain;
+            t = oIn * z + o * t;
+            Double2 out = t;
+            if (hissOn)
+            {
+                const Double2 m1 = generators.nextBipolar();
+                p = aIn * m1 + a * p;
+                const Double2 raised = m1 + half * (m1 - p);
+                q = bIn * raised + b * q;
+                const Double2 m2 = generators.nextBipolar();
+                v = cIn * (raised - q) + c * v;
+                f = f + follow * (simd::abs (t) - f);
+                out = t + (shapedGain * v + m2 * f * followingGain);
+            }
+            out.store (left, right, i);
+        }
+
+        emphasisState = e, deEmphasisState = r, toneState = t;
+        hissLowPass = p, hissReference = q, hissOutput = v, levelFollower = f;
+        hissStates = generators.getStates();
+    });
 }

@@ -158,8 +158,9 @@ void WowDelay::computeLfo (double* lfo, int numSamples)
     const double sines[3] = { firstSines.left(), firstSines.right(), third.left() };
     const double cosines[3] = { firstCosines.left(), firstCosines.right(), third.right() };
 
-    simd::onFourLanes ([&]<typename Lanes>
+    simd::dispatch ([&]<typename Isa>
     {
+        using Lanes = typename Isa::FourDoubles;
         auto component = [&] (size_t k)
         {
             return LfoComponent<Lanes> (sines[k], cosines[k], lfoStep.cosine[k], lfoStep.sine[k], lfoStep.cosine4[k], lfoStep.sine4[k]);
@@ -185,46 +186,52 @@ void WowDelay::computeLfo (double* lfo, int numSamples)
 }
 
 // The delays of the next samples: the random walks and the LFO, scaled and clamped.
-LUMAVEIL_DISPATCHED void WowDelay::advanceModulation (Double2* delays, const double* lfo, int numSamples)
+void WowDelay::advanceModulation (Double2* delays, const double* lfo, int numSamples)
 {
-    const Double2 scale = all (depth * 0.002 * sampleRate);
-    // Tiny rings (absurd sample rates) leave no room above the minimum: stay at the minimum there.
-    const Double2 maximumDelay = all (std::max (minimumDelay, ringSize - 4.0));
-    const Double2 spread = all (randomness);
-    Double2 velocity = Double2::make (channels[0].walkVelocity, channels[1].walkVelocity);
-    Double2 position = Double2::make (channels[0].walkPosition, channels[1].walkPosition);
-    XorshiftPair generators ({ channels[0].generator, channels[1].generator });
-
-    // The walk's products distributed over its sums, so that each recursion waits on one multiply-add.
-    const Double2 step = all (2e-4 * 0.999), velocityKeep = all (0.999), positionKeep = all (0.9999);
-    for (int i = 0; i < numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        velocity = generators.nextCentred() * step + velocity * velocityKeep;
-        position = velocity * positionKeep + position * positionKeep;
-        delays[i] = simd::min (simd::max ((spread * position + all (lfo[i])) * scale + all (1.0), all (minimumDelay)),
-                               maximumDelay);
-    }
+        const Double2 scale = all (depth * 0.002 * sampleRate);
+        // Tiny rings (absurd sample rates) leave no room above the minimum: stay at the minimum there.
+        const Double2 maximumDelay = all (std::max (minimumDelay, ringSize - 4.0));
+        const Double2 spread = all (randomness);
+        Double2 velocity = Double2::make (channels[0].walkVelocity, channels[1].walkVelocity);
+        Double2 position = Double2::make (channels[0].walkPosition, channels[1].walkPosition);
+        XorshiftPair generators ({ channels[0].generator, channels[1].generator });
 
-    const auto states = generators.getStates();
-    const double velocities[2] = { velocity.left(), velocity.right() };
-    const double positions[2] = { position.left(), position.right() };
-    for (size_t ch = 0; ch < 2; ++ch)
-    {
-        channels[ch].walkVelocity = velocities[ch];
-        channels[ch].walkPosition = positions[ch];
-        channels[ch].generator = states[ch];
-    }
+        // The walk's products distributed over its sums, so that each recursion waits on one multiply-add.
+        const Double2 step = all (2e-4 * 0.999), velocityKeep = all (0.999), positionKeep = all (0.9999);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            velocity = generators.nextCentred() * step + velocity * velocityKeep;
+            position = velocity * positionKeep + position * positionKeep;
+            delays[i] = simd::min (simd::max ((spread * position + all (lfo[i])) * scale + all (1.0), all (minimumDelay)),
+                                   maximumDelay);
+        }
+
+        const auto states = generators.getStates();
+        const double velocities[2] = { velocity.left(), velocity.right() };
+        const double positions[2] = { position.left(), position.right() };
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            channels[ch].walkVelocity = velocities[ch];
+            channels[ch].walkPosition = positions[ch];
+            channels[ch].generator = states[ch];
+        }
+    });
 }
 
 // The chunk just recorded, read back through its delays.
-LUMAVEIL_DISPATCHED void WowDelay::readBack (double* left, double* right, const Double2* delays, int numSamples) const
+void WowDelay::readBack (double* left, double* right, const Double2* delays, int numSamples) const
 {
-    const int chunkStart = (writePosition - numSamples + storageSize) % storageSize;
-    for (int i = 0; i < numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        const int newest = chunkStart + i < storageSize ? chunkStart + i : chunkStart + i - storageSize;
-        readInterpolated (newest, delays[i]).store (left, right, i);
-    }
+        const int chunkStart = (writePosition - numSamples + storageSize) % storageSize;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const int newest = chunkStart + i < storageSize ? chunkStart + i : chunkStart + i - storageSize;
+            readInterpolated (newest, delays[i]).store (left, right, i);
+        }
+    });
 }
 
 void WowDelay::process (double* left, double* right, int numSamples)

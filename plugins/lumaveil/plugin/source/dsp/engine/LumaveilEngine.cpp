@@ -2,6 +2,7 @@
 
 #include "GainLaw.h"
 #include "dsp/character/SomnarCurves.h"
+#include "dsp/simd/CpuDispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,8 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
     smooth.beginBlock (params);
     const auto& start = smooth.atBlockStart();
     routingChanged = routing.beginBlock (params.shimmerInLoop, params.characterPosition, params.characterOrder);
-    inlineCharacterPath = routing.activePosition == 2 && routing.activeOrder == 0;
+    inlineCharacterPath = routing.activePosition == CharacterPosition::last
+                          && routing.activeOrder == CharacterOrder::driveSomnarDerez;
 
     filterSection.setCorners (start.hpfFreq, start.lpfFreq);
 
@@ -189,7 +191,7 @@ void LumaveilEngine::process (juce::AudioBuffer<float>& buffer)
 
 void LumaveilEngine::runWetPath (int numSamples)
 {
-    const int position = routing.activePosition;
+    const auto position = routing.activePosition;
     const float descendAmount = smooth.atBlockStart().descend;
     const float ascendAmount = smooth.atBlockStart().ascend;
 
@@ -203,45 +205,45 @@ void LumaveilEngine::runWetPath (int numSamples)
 
     if (routing.activeShimmerInLoop)
     {
-        if (position == 0)
+        if (position == CharacterPosition::first)
             processCharacterChain (numSamples);
         processDescend (descendAmount, numSamples);
-        if (position == 1)
+        if (position == CharacterPosition::middle)
             processCharacterChain (numSamples);
         injectShimmer (numSamples);
         processReverb (numSamples);
         processAscend (ascendAmount, numSamples);
-        if (position == 2)
+        if (position == CharacterPosition::last)
             chainAtEnd();
     }
     else
     {
-        if (position == 0)
+        if (position == CharacterPosition::first)
             processCharacterChain (numSamples);
         injectShimmer (numSamples);
         processReverb (numSamples);
-        if (position == 1)
+        if (position == CharacterPosition::middle)
             processCharacterChain (numSamples);
         processAscend (ascendAmount, numSamples);
         processDescend (descendAmount, numSamples);
-        if (position == 2)
+        if (position == CharacterPosition::last)
             chainAtEnd();
     }
 }
 
 void LumaveilEngine::processCharacterChain (int numSamples)
 {
-    for (int stage : characterOrderTable[std::clamp (routing.activeOrder, 0, 5)])
+    for (const auto stage : stagesOf (routing.activeOrder))
         runCharacterStage (stage, numSamples);
 }
 
-void LumaveilEngine::runCharacterStage (int stage, int numSamples)
+void LumaveilEngine::runCharacterStage (CharacterStage stage, int numSamples)
 {
     switch (stage)
     {
-        case 0: processDrive (numSamples); break;
-        case 1: processSomnar (numSamples); break;
-        default: processDerez (numSamples); break;
+        case CharacterStage::drive: processDrive (numSamples); break;
+        case CharacterStage::somnar: processSomnar (numSamples); break;
+        case CharacterStage::derez: processDerez (numSamples); break;
     }
 }
 
@@ -372,6 +374,9 @@ void LumaveilEngine::processAscend (float amount, int numSamples)
 
 void LumaveilEngine::injectShimmer (int numSamples)
 {
+    if (shimmerFeedback.isIdle())
+        return;
+
     const float amount = smooth.atBlockStart().shimmer;
     if (routing.activeShimmerInLoop)
         shimmerFeedback.injectLimited (wet (0), wet (1), numSamples, amount);
@@ -449,12 +454,15 @@ void LumaveilEngine::writeOutput (juce::AudioBuffer<float>& buffer, int numSampl
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
 
-    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        const double a = gain * wetBuffer[0][i];
-        const double b = gain * wetBuffer[1][i];
-        const double limit = safetyLimiter.process (std::max (std::abs (a), std::abs (b)));
-        left[i] = (float) (a * limit);
-        right[i] = (float) (b * limit);
-    }
+        for (size_t i = 0; i < (size_t) numSamples; ++i)
+        {
+            const double a = gain * wetBuffer[0][i];
+            const double b = gain * wetBuffer[1][i];
+            const double limit = safetyLimiter.process (std::max (std::abs (a), std::abs (b)));
+            left[i] = (float) (a * limit);
+            right[i] = (float) (b * limit);
+        }
+    });
 }

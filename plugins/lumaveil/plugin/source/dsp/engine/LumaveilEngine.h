@@ -1,31 +1,49 @@
 #pragma once
 
-#include "dsp/character/DerezStage.h"
-#include "dsp/character/DriveStage.h"
+// Signal flow of one block. Everything between the input gain and the mix is the wet path; the dry is the input
+// after the gain, which keys the ducker as it comes and reaches the mix one lookahead late, as the wet does, so the
+// whole output is as late as the latency the plug-in reports (host bypass too).
+//
+//   input gain -> [filter section, filterPath off] -> wet path -> ducker -> [inline tail] -> [filter section,
+//   filterPath on] -> dry/wet mix -> [post-mix somnar, somnarPath on] -> output gain -> safety limiter
+//
+// The wet path has two rack variants, chosen by the shimmer mode; the character chain sits at its position
+// (First, Middle or Last) in either:
+//   in the loop: chain@First, Descend, chain@Middle, inject (limited), reverb, Ascend (feeds the next block only),
+//                chain@Last
+//   on top:      chain@First, inject (plain), reverb, chain@Middle, Ascend (heard at once and fed back), Descend,
+//                chain@Last
+// "reverb" is the tank blended with the chorus, which takes over at very short reverb times.
+//
+// The inline character path is the chain at Last in its first order (drive, somnar, derez): the drive and the
+// somnar settings run at the end of the wet path, but the somnar circuit, the wow and derez are split around the
+// ducker. With somnarPath off the circuit runs before the ducker and the wow and derez after it (the inline
+// tail); with somnarPath on all three process the mixed signal, dry included, behind the mix. somnarPath does
+// nothing on any other routing. A change of shimmer mode, position or order fades the wet path out and in;
+// filterPath and somnarPath act at the next block.
+
+#include "CharacterRouting.h"
 #include "EngineParameters.h"
 #include "FixedDelay.h"
-#include "dsp/filters/FilterSection.h"
-#include "dsp/character/LevelMatcher.h"
-#include "dsp/filters/LookaheadDucker.h"
-#include "dsp/reverb/ModulationUnit.h"
+#include "ParameterSmoothers.h"
 #include "PeakLimiter.h"
-#include "dsp/pitch/PitchLayer.h"
-#include "dsp/reverb/ReverbCoreHost.h"
 #include "RoutingState.h"
 #include "ShimmerFeedback.h"
+#include "dsp/character/DerezStage.h"
+#include "dsp/character/DriveStage.h"
+#include "dsp/character/LevelMatcher.h"
 #include "dsp/character/SomnarStage.h"
 #include "dsp/character/WowDelay.h"
-#include "ParameterSmoothers.h"
+#include "dsp/filters/FilterSection.h"
+#include "dsp/filters/LookaheadDucker.h"
+#include "dsp/pitch/PitchLayer.h"
+#include "dsp/reverb/ModulationUnit.h"
+#include "dsp/reverb/ReverbCoreHost.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <vector>
-
-// Rows of the character order: the three stages (0 drive, 1 somnar, 2 derez) in running order.
-inline constexpr int characterOrderTable[6][3] = {
-    { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 },
-};
 
 // The whole audio engine: owns every unit and the block buffers between them.
 class LumaveilEngine
@@ -54,7 +72,7 @@ private:
 
     void runWetPath (int numSamples);
     void processCharacterChain (int numSamples);
-    void runCharacterStage (int stage, int numSamples);
+    void runCharacterStage (CharacterStage stage, int numSamples);
     void processDrive (int numSamples);
     void processDerez (int numSamples);
     void processDescend (float amount, int numSamples);

@@ -2,6 +2,8 @@
 
 #include "dsp/filters/OnePoleCoefficients.h"
 
+#include <juce_core/juce_core.h>
+
 // Linked stereo peak limiter: an envelope follower and a smoothed gain towards threshold / envelope.
 class PeakLimiter
 {
@@ -35,6 +37,7 @@ public:
 
     double getEnvelope() const { return envelope; }
     double getGain() const { return gain; }
+    bool isAtRest() const { return juce::exactlyEqual (envelope, 0.0) && juce::exactlyEqual (gain, 1.0); }
 
 private:
     double threshold, attackTime, releaseTime, fallTime, riseTime;

@@ -4,7 +4,7 @@
 
 void RoutingState::prepare (double sampleRate, bool shimmerInLoop, int position, int order)
 {
-    take (shimmerInLoop, position, order);
+    take (shimmerInLoop, toCharacterPosition (position), toCharacterOrder (order));
     routingFade = 1.0;
     latchRouting = true;
     routingFadeStep = 1.0 / (0.025 * sampleRate);
@@ -13,12 +13,14 @@ void RoutingState::prepare (double sampleRate, bool shimmerInLoop, int position,
 void RoutingState::reset (bool shimmerInLoop, int position)
 {
     activeShimmerInLoop = shimmerInLoop;
-    activePosition = position;
+    activePosition = toCharacterPosition (position);
     routingFade = 1.0;
 }
 
-bool RoutingState::beginBlock (bool shimmerInLoop, int position, int order)
+bool RoutingState::beginBlock (bool shimmerInLoop, int pendingPosition, int pendingOrder)
 {
+    const auto position = toCharacterPosition (pendingPosition);
+    const auto order = toCharacterOrder (pendingOrder);
     if (latchRouting)
     {
         take (shimmerInLoop, position, order);
@@ -48,12 +50,12 @@ double RoutingState::advanceFade (double target, double downStep)
     return fadeGain();
 }
 
-bool RoutingState::differs (bool shimmerInLoop, int position, int order) const
+bool RoutingState::differs (bool shimmerInLoop, CharacterPosition position, CharacterOrder order) const
 {
     return shimmerInLoop != activeShimmerInLoop || position != activePosition || order != activeOrder;
 }
 
-void RoutingState::take (bool shimmerInLoop, int position, int order)
+void RoutingState::take (bool shimmerInLoop, CharacterPosition position, CharacterOrder order)
 {
     activeShimmerInLoop = shimmerInLoop;
     activePosition = position;

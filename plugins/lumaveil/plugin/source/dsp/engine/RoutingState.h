@@ -1,11 +1,14 @@
 #pragma once
 
-// The routing latch and the wet-path fade that hides a change of the rack or character order.
+#include "CharacterRouting.h"
+
+// The routing latch and the wet-path fade that hides a change of the rack or character order. The pending position
+// and order come as the parameter block's numbers and are taken clamped onto their enums.
 struct RoutingState
 {
     bool activeShimmerInLoop = false;
-    int activePosition = 2;
-    int activeOrder = 0;
+    CharacterPosition activePosition = CharacterPosition::last;
+    CharacterOrder activeOrder = CharacterOrder::driveSomnarDerez;
     bool latchRouting = true;
     double routingFade = 1.0;
     double routingFadeStep = 1.0 / (0.025 * 44100.0);
@@ -26,6 +29,6 @@ struct RoutingState
     double fadeGain() const { return (3.0 - 2.0 * routingFade) * routingFade * routingFade; }
 
 private:
-    bool differs (bool shimmerInLoop, int position, int order) const;
-    void take (bool shimmerInLoop, int position, int order);
+    bool differs (bool shimmerInLoop, CharacterPosition position, CharacterOrder order) const;
+    void take (bool shimmerInLoop, CharacterPosition position, CharacterOrder order);
 };

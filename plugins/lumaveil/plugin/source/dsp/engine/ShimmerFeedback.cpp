@@ -7,13 +7,13 @@ void ShimmerFeedback::prepare (double sampleRate, int maximumBlockSize)
 {
     for (auto& channel : feedback)
         channel.assign ((size_t) maximumBlockSize, 0.0);
+    storedSamples = 0;
     limiter.prepare (sampleRate);
 }
 
 void ShimmerFeedback::reset()
 {
-    for (auto& channel : feedback)
-        std::fill (channel.begin(), channel.end(), 0.0);
+    clear();
     limiter.reset();
 }
 
@@ -25,6 +25,7 @@ void ShimmerFeedback::store (const double* left, const double* right, int numSam
         std::copy_n (sources[ch], numSamples, feedback[ch].begin());
         std::fill (feedback[ch].begin() + numSamples, feedback[ch].end(), 0.0);
     }
+    storedSamples = numSamples;
 }
 
 void ShimmerFeedback::injectLimited (double* left, double* right, int numSamples, float shimmer)
@@ -40,6 +41,7 @@ void ShimmerFeedback::injectLimited (double* left, double* right, int numSamples
         left[i] += std::clamp (a * gain, -4.0, 4.0);
         right[i] += std::clamp (b * gain, -4.0, 4.0);
     }
+    consumed (numSamples);
 }
 
 void ShimmerFeedback::injectPlain (double* left, double* right, int numSamples, float shimmer)
@@ -51,10 +53,18 @@ void ShimmerFeedback::injectPlain (double* left, double* right, int numSamples, 
         right[i] += (double) shimmer * feedback[1][i];
         feedback[0][i] = feedback[1][i] = 0.0;
     }
+    consumed (numSamples);
+}
+
+void ShimmerFeedback::consumed (int numSamples)
+{
+    if (numSamples >= storedSamples)
+        storedSamples = 0;
 }
 
 void ShimmerFeedback::clear()
 {
     for (auto& channel : feedback)
         std::fill (channel.begin(), channel.end(), 0.0);
+    storedSamples = 0;
 }

@@ -24,7 +24,13 @@ public:
 
     const PeakLimiter& getLimiter() const { return limiter; }
 
+    // Nothing kept and the limiter at rest: an injection would add only zeros and change no state.
+    bool isIdle() const { return storedSamples == 0 && limiter.isAtRest(); }
+
 private:
+    void consumed (int numSamples);
+
     std::array<std::vector<double>, 2> feedback;
+    int storedSamples = 0;
     PeakLimiter limiter { 0.5, 0.010, 0.200, 0.030, 0.400 };
 };

@@ -1,5 +1,7 @@
 #include "FilterSection.h"
 
+#include "dsp/simd/CpuDispatch.h"
+
 namespace
 {
 // Corners at the ends of their ranges switch the filter off; the histories keep running either way.
@@ -35,14 +37,17 @@ void FilterSection::setTilt (float tiltDb)
 // Both channels in the lanes, the three filters in one pass.
 void FilterSection::process (double* left, double* right, int numSamples)
 {
-    StereoBiquad highPass (hpfCoefficients, highPassHistory), lowPass (lpfCoefficients, lowPassHistory);
-    auto tilting = tilt.beginRun();
-    for (int i = 0; i < numSamples; ++i)
+    simd::dispatch ([&]<typename>
     {
-        const auto x = simd::Double2::load (left, right, i);
-        tilting.process (lowPass.process (highPass.process (x))).store (left, right, i);
-    }
-    highPassHistory = highPass.history;
-    lowPassHistory = lowPass.history;
-    tilt.endRun (tilting);
+        StereoBiquad highPass (hpfCoefficients, highPassHistory), lowPass (lpfCoefficients, lowPassHistory);
+        auto tilting = tilt.beginRun();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = simd::Double2::load (left, right, i);
+            tilting.process (lowPass.process (highPass.process (x))).store (left, right, i);
+        }
+        highPassHistory = highPass.history;
+        lowPassHistory = lowPass.history;
+        tilt.endRun (tilting);
+    });
 }

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <limits>
 
+// The eight-lane helpers are always inlined into the dispatched loops, so the vector calling-convention notes GCC
+// raises for their arguments never apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace
 {
-using simd::Float4;
-
-// The per-bin loops run four bins at a time; their arrays are padded to whole groups of four.
-constexpr int padded (int count) { return (count + 3) & ~3; }
+// The per-bin loops run four or eight bins at a time; their arrays are padded to whole groups of eight.
+constexpr int padded (int count) { return (count + 7) & ~7; }
 
 // The expected phase advance of bin k over one hop is k * 2 pi * hop / frameSize = k * pi / 2.
 constexpr float expectedAdvancePerBin = 1.5707964f;
@@ -24,25 +26,29 @@ constexpr float overlapGain = 0.6666667f;
 // Moves each bin's phase on by its advance (times advanceScale) and the unit's offset and writes the bins as
 // (re, im) pairs. The phases are wrapped every frame: an unbounded float accumulator loses its fraction
 // within seconds and the layer turns to noise.
-LUMAVEIL_DISPATCHED void synthesiseBins (const float* magnitudes, const float* advances, float advanceScale, float phaseStep,
-                                         float* phases, int count, float* pairs)
+void synthesiseBins (const float* magnitudes, const float* advances, float advanceScale, float phaseStep,
+                     float* phases, int count, float* pairs)
 {
-    const Float4 scale = Float4::broadcast (advanceScale), step = Float4::broadcast (phaseStep);
-    for (int k = 0; k < count; k += 4)
+    simd::dispatch ([&]<typename Isa>
     {
-        const Float4 phase = phasemath::wrap ((step + Float4::load (advances + k) * scale) + Float4::load (phases + k));
-        phase.store (phases + k);
-        Float4 sine, cosine;
-        phasemath::sinCos (phase, sine, cosine);
-        const Float4 magnitude = Float4::load (magnitudes + k);
-        Float4::storePairs (pairs + 2 * k, magnitude * cosine, magnitude * sine);
-    }
+        using Floats = simd::FloatLanes<Isa::floatLanes>;
+        const Floats scale = Floats::broadcast (advanceScale), step = Floats::broadcast (phaseStep);
+        for (int k = 0; k < count; k += Isa::floatLanes)
+        {
+            const Floats phase = phasemath::wrap ((step + Floats::load (advances + k) * scale) + Floats::load (phases + k));
+            phase.store (phases + k);
+            Floats sine, cosine;
+            phasemath::sinCos (phase, sine, cosine);
+            const Floats magnitude = Floats::load (magnitudes + k);
+            Floats::storePairs (pairs + 2 * k, magnitude * cosine, magnitude * sine);
+        }
+    });
 }
 } // namespace
 
 void PitchLayer::prepare (double)
 {
-    inputRing.assign (frameSize, 0.0);
+    inputRing.assign (frameSize, 0.0f);
     up.accumulator.assign (accumulatorSize, 0.0);
     down.accumulator.assign (accumulatorSize, 0.0);
     up.phase.assign (padded (numUpBins), 0.0f);
@@ -67,8 +73,12 @@ void PitchLayer::prepare (double)
 
 void PitchLayer::reset()
 {
-    for (auto* buffer : { &inputRing, &up.accumulator, &down.accumulator })
-        std::fill (buffer->begin(), buffer->end(), 0.0);
+    std::fill (inputRing.begin(), inputRing.end(), 0.0f);
+    for (auto* side : { &up, &down })
+    {
+        std::fill (side->accumulator.begin(), side->accumulator.end(), 0.0);
+        side->pending = 0;
+    }
     for (auto* phases : { &analysisPhase, &up.phase, &down.phase })
         std::fill (phases->begin(), phases->end(), 0.0f);
     writePos = readPos = 0;
@@ -110,34 +120,75 @@ void PitchLayer::process (const double* input, double* output, int numSamples)
 
 void PitchLayer::writeInput (const double* input, int numSamples)
 {
-    // A sample a float cannot hold (NaN, infinities) enters as silence: it would otherwise poison the
-    // analysis phases for good.
-    constexpr double largest = std::numeric_limits<float>::max();
-    for (int i = 0; i < numSamples; ++i)
+    // A sample a float cannot hold (NaN, infinities, magnitudes that round beyond the largest float) enters as
+    // silence: it would otherwise poison the analysis phases for good.
+    constexpr float largest = std::numeric_limits<float>::max();
+    simd::dispatch ([&]<typename>
     {
-        const double x = input[i];
-        inputRing[(size_t) writePos] = std::abs (x) <= largest ? x : 0.0;
-        writePos = (writePos + 1) & (frameSize - 1);
-    }
+        while (numSamples > 0)
+        {
+            const int run = std::min (numSamples, frameSize - writePos);
+            float* ring = inputRing.data() + writePos;
+            for (int i = 0; i < run; ++i)
+            {
+                const float x = (float) input[i];
+                ring[i] = std::abs (x) <= largest ? x : 0.0f;
+            }
+            writePos = (writePos + run) & (frameSize - 1);
+            input += run;
+            numSamples -= run;
+        }
+    });
 }
 
+// Reads and clears the accumulators; one that holds nothing any more adds nothing and is not touched.
 void PitchLayer::readOutput (double* output, int numSamples)
+{
+    const bool readsUp = up.pending > 0, readsDown = down.pending > 0;
+    for (auto* side : { &up, &down })
+        side->pending = std::max (side->pending - numSamples, 0);
+
+    if (readsUp && readsDown)
+        readSides<true, true> (output, numSamples);
+    else if (readsUp)
+        readSides<true, false> (output, numSamples);
+    else if (readsDown)
+        readSides<false, true> (output, numSamples);
+    else
+        std::fill (output, output + numSamples, 0.0);
+
+    readPos = (readPos + numSamples) & (accumulatorSize - 1);
+}
+
+template <bool withUp, bool withDown>
+void PitchLayer::readSides (double* output, int numSamples)
 {
     const double gainUp = upGain, gainDown = downGain;
     double* upSum = up.accumulator.data();
     double* downSum = down.accumulator.data();
 
-    while (numSamples > 0)
+    simd::dispatch ([&]<typename>
     {
-        const int run = std::min (numSamples, accumulatorSize - readPos);
-        for (int i = readPos; i < readPos + run; ++i)
+        for (int position = readPos; numSamples > 0;)
         {
-            *output++ = gainUp * upSum[i] + gainDown * downSum[i];
-            upSum[i] = downSum[i] = 0.0;
+            const int run = std::min (numSamples, accumulatorSize - position);
+            for (int i = position; i < position + run; ++i)
+            {
+                if constexpr (withUp && withDown)
+                    *output++ = gainUp * upSum[i] + gainDown * downSum[i];
+                else if constexpr (withUp)
+                    *output++ = gainUp * upSum[i];
+                else
+                    *output++ = gainDown * downSum[i];
+                if constexpr (withUp)
+                    upSum[i] = 0.0;
+                if constexpr (withDown)
+                    downSum[i] = 0.0;
+            }
+            position = (position + run) & (accumulatorSize - 1);
+            numSamples -= run;
         }
-        readPos = (readPos + run) & (accumulatorSize - 1);
-        numSamples -= run;
-    }
+    });
 }
 
 // A side whose gain is 0 is left out of the frame, with the analysis bins only it reads: the engine drives each
@@ -151,10 +202,14 @@ void PitchLayer::processFrame()
     float* data = fft.samples();
     const float* window = analysisWindow.data();
     const int firstPart = frameSize - writePos;
-    for (int j = 0; j < firstPart; ++j)
-        data[j] = (float) inputRing[(size_t) (writePos + j)] * window[j];
-    for (int j = firstPart; j < frameSize; ++j)
-        data[j] = (float) inputRing[(size_t) (j - firstPart)] * window[j];
+    const float* ring = inputRing.data();
+    simd::dispatch ([&]<typename>
+    {
+        for (int j = 0; j < firstPart; ++j)
+            data[j] = ring[writePos + j] * window[j];
+        for (int j = firstPart; j < frameSize; ++j)
+            data[j] = ring[j - firstPart] * window[j];
+    });
 
     fft.forward();
     analyse (downActive ? numBins : numUpBins);
@@ -162,42 +217,47 @@ void PitchLayer::processFrame()
     if (upActive)
     {
         synthesiseUp();
-        overlapAdd (upFrame.data(), up.accumulator);
+        overlapAdd (upFrame.data(), up);
     }
 
     if (downActive)
     {
         synthesiseDown();
-        overlapAdd (fft.samples(), down.accumulator);
+        overlapAdd (fft.samples(), down);
     }
 }
 
-LUMAVEIL_DISPATCHED void PitchLayer::analyse (int numAnalysedBins)
+void PitchLayer::analyse (int numAnalysedBins)
 {
-    float* bins = fft.bins();
-    float* previous = analysisPhase.data();
-    float* mag = magnitude.data();
-    float* adv = advance.data();
-
-    // The padding bins past the last one read zeros.
-    std::fill (bins + 2 * numBins, bins + 2 * padded (numBins), 0.0f);
-
-    const Float4 perBin = Float4::broadcast (expectedAdvancePerBin), cycle = Float4::broadcast (twoPi);
-    static constexpr float firstBins[4] = { 0.0f, 1.0f, 2.0f, 3.0f };
-    Float4 binIndex = Float4::load (firstBins);
-    for (int k = 0; k < numAnalysedBins; k += 4, binIndex = binIndex + Float4::broadcast (4.0f))
+    simd::dispatch ([&]<typename Isa>
     {
-        Float4 re, im;
-        Float4::loadPairs (bins + 2 * k, re, im);
-        sqrt (re * re + im * im).store (mag + k);
+        using Floats = simd::FloatLanes<Isa::floatLanes>;
+        constexpr int width = Isa::floatLanes;
+        float* bins = fft.bins();
+        float* previous = analysisPhase.data();
+        float* mag = magnitude.data();
+        float* adv = advance.data();
 
-        const Float4 phase = phasemath::atan2 (im, re);
-        const Float4 expected = binIndex * perBin;
-        Float4 deviation = (phase - Float4::load (previous + k)) - expected;
-        deviation = deviation - cycle * phasemath::roundHalfAway (deviation / cycle);
-        (deviation + expected).store (adv + k);
-        phase.store (previous + k);
-    }
+        // The padding bins past the last one read zeros.
+        std::fill (bins + 2 * numBins, bins + 2 * padded (numBins), 0.0f);
+
+        const Floats perBin = Floats::broadcast (expectedAdvancePerBin), cycle = Floats::broadcast (twoPi);
+        static constexpr float firstBins[8] = { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f };
+        Floats binIndex = Floats::load (firstBins);
+        for (int k = 0; k < numAnalysedBins; k += width, binIndex = binIndex + Floats::broadcast ((float) width))
+        {
+            Floats re, im;
+            Floats::loadPairs (bins + 2 * k, re, im);
+            sqrt (re * re + im * im).store (mag + k);
+
+            const Floats phase = phasemath::atan2 (im, re);
+            const Floats expected = binIndex * perBin;
+            Floats deviation = (phase - Floats::load (previous + k)) - expected;
+            deviation = deviation - cycle * phasemath::roundHalfAway (deviation / cycle);
+            (deviation + expected).store (adv + k);
+            phase.store (previous + k);
+        }
+    });
 }
 
 // Bin 2k takes bin k's magnitude at twice its phase advance; odd bins and bins from frameSize / 2 stay silent.
@@ -238,14 +298,18 @@ void PitchLayer::synthesiseDown()
     fft.inverse();
 }
 
-void PitchLayer::overlapAdd (const float* frame, std::vector<double>& accumulator)
+void PitchLayer::overlapAdd (const float* frame, Synthesis& side)
 {
+    side.pending = frameSize;
     const float* window = synthesisWindow.data();
-    double* sum = accumulator.data();
+    double* sum = side.accumulator.data();
     const int firstPart = std::min (frameSize, accumulatorSize - readPos);
 
-    for (int j = 0; j < firstPart; ++j)
-        sum[readPos + j] += (double) (frame[j] * window[j]);
-    for (int j = firstPart; j < frameSize; ++j)
-        sum[j - firstPart] += (double) (frame[j] * window[j]);
+    simd::dispatch ([&]<typename>
+    {
+        for (int j = 0; j < firstPart; ++j)
+            sum[readPos + j] += (double) (frame[j] * window[j]);
+        for (int j = firstPart; j < frameSize; ++j)
+            sum[j - firstPart] += (double) (frame[j] * window[j]);
+    });
 }

@@ -38,20 +38,25 @@ private:
     {
         std::vector<float> phase;
         std::vector<double> accumulator;
+        // Samples from the read position on that may still hold output; 0: the accumulator is all zeros.
+        int pending = 0;
     };
 
     void writeInput (const double* input, int numSamples);
     void readOutput (double* output, int numSamples);
+    template <bool withUp, bool withDown>
+    void readSides (double* output, int numSamples);
     void processFrame();
     void analyse (int numAnalysedBins);
     void synthesiseUp();
     void synthesiseDown();
-    void overlapAdd (const float* frame, std::vector<double>& accumulator);
+    void overlapAdd (const float* frame, Synthesis& side);
 
     // The octave up has only even bins, so its frame is a half-size frame played twice.
     RealTransform fft { fftOrder }, halfSizeFft { fftOrder - 1 };
 
-    std::vector<double> inputRing;
+    // The input as the analysis takes it, in single precision.
+    std::vector<float> inputRing;
     std::vector<float> analysisWindow, synthesisWindow, analysisPhase;
     Synthesis up, down;
 

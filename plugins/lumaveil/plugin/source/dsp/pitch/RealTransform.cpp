@@ -6,8 +6,8 @@
 
 namespace
 {
-// The samples, then the bins with room for three more: both start on a cache line.
-constexpr size_t storageSize (int size) { return 2 * (size_t) size + 8; }
+// The samples, then the bins with room for seven more: both start on a cache line.
+constexpr size_t storageSize (int size) { return 2 * (size_t) size + 16; }
 
 // Vector loads and stores, not the C library's copy: on some processors its string moves slow down some
 // twenty-fold when the destination lies just above the source modulo 4096, and callers' arrays fall where the
@@ -29,7 +29,7 @@ RealTransform::RealTransform (int order, Engine engine)
       fftw (engine == Engine::fftwWhereAvailable ? FftwRealTransform::create (order, sampleArray, binArray) : nullptr),
       framework (fftw == nullptr ? std::make_unique<FrameworkRealTransform> (order) : nullptr)
 {
-    // Zeros to start: loops over groups of four bins read the spare room past the last bin, and a planner
+    // Zeros to start: loops over groups of eight bins read the spare room past the last bin, and a planner
     // may use the arrays as scratch.
     std::fill_n (storage.get(), storageSize (size), 0.0f);
 }

@@ -22,7 +22,7 @@ public:
 
     // size floats.
     float* samples() { return sampleArray; }
-    // size + 2 floats, then spare room for a loop over groups of four bins to run past the last bin.
+    // size + 2 floats, then spare room for a loop over groups of eight bins to run past the last bin.
     float* bins() { return binArray; }
 
     // samples to bins; the samples are kept.

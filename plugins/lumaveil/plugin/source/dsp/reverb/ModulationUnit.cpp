@@ -55,7 +55,7 @@ double ModulationUnit::readInterpolated (const std::vector<double>& ring, double
     return current + (position - whole) * (ring[(size_t) ((j + 1) & mask)] - current);
 }
 
-void ModulationUnit::advancePhases (const std::array<double, numVoices>& increments)
+inline void ModulationUnit::advancePhases (const std::array<double, numVoices>& increments)
 {
     for (size_t k = 0; k < voices.size(); ++k)
     {

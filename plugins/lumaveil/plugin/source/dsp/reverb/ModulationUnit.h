@@ -18,7 +18,8 @@ private:
     static constexpr int numVoices = 4;
 
     double readInterpolated (const std::vector<double>& ring, double delaySamples) const;
-    void advancePhases (const std::array<double, numVoices>& increments);
+    // Called for every sample: always inlined.
+    [[gnu::always_inline]] inline void advancePhases (const std::array<double, numVoices>& increments);
     std::array<double, numVoices> phaseIncrements (float rateHz) const;
 
     double sampleRate = 44100.0;

@@ -1,9 +1,11 @@
 #include "ReverbCore.h"
 
+#include "dsp/simd/CpuDispatch.h"
+
 #include <algorithm>
 #include <cmath>
 
-// The span kernels below are always inlined into the two widths' entry points, so no vector crosses a call and
+// The span kernels below are always inlined into both dispatched builds, so no vector crosses a call and
 // the vector calling-convention notes GCC raises for the eight-lane helpers never apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -108,25 +110,14 @@ template <typename V>
         processSpan<V> ({ start, std::min (width, numSamples - start) }, inputs, outputs, block);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target ("default")]] void _ReverbCore::processSpans (int numSamples, const float* const* inputs,
-                                                            float* const* outputs, const BlockValues& block)
-{
-    processSpansOf<tank::Lanes4> (numSamples, inputs, outputs, block);
-}
-
-[[gnu::target ("avx2")]] void _ReverbCore::processSpans (int numSamples, const float* const* inputs,
-                                                         float* const* outputs, const BlockValues& block)
-{
-    processSpansOf<tank::Lanes8> (numSamples, inputs, outputs, block);
-}
-#else
 void _ReverbCore::processSpans (int numSamples, const float* const* inputs, float* const* outputs,
                                 const BlockValues& block)
 {
-    processSpansOf<tank::Lanes4> (numSamples, inputs, outputs, block);
+    simd::dispatch ([&]<typename Isa>
+    {
+        processSpansOf<typename tank::LaneTypes<Isa::floatLanes>::Floats> (numSamples, inputs, outputs, block);
+    });
 }
-#endif
 
 // A partial span reads and writes only its own samples; the lanes past them stay zero.
 template <typename V>

@@ -59,15 +59,8 @@ private:
 
     BlockValues prepareBlock();
 
-    // The block's spans at the widest lanes this CPU runs; on x86 the loader picks the version once.
-#if defined(__x86_64__) || defined(__i386__)
-    [[gnu::target ("default")]] void processSpans (int numSamples, const float* const* inputs, float* const* outputs,
-                                                   const BlockValues& block);
-    [[gnu::target ("avx2")]] void processSpans (int numSamples, const float* const* inputs, float* const* outputs,
-                                                const BlockValues& block);
-#else
+    // The block's spans at the widest float lanes this CPU's build runs.
     void processSpans (int numSamples, const float* const* inputs, float* const* outputs, const BlockValues& block);
-#endif
 
     template <typename V>
     [[gnu::always_inline]] void processSpansOf (int numSamples, const float* const* inputs, float* const* outputs,

@@ -2,54 +2,74 @@
 
 #include "Double4.h"
 
-// Where the toolchain can dispatch at run time (GCC on x86-64 Linux), the hot loops are built twice:
-// for AVX2 with FMA and for the SSE2 baseline. Elsewhere they are built once, for the baseline.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
- #define LUMAVEIL_TWO_BUILDS 1
- // For loops on Double2: both builds from the one body, picked at load time.
- #define LUMAVEIL_DISPATCHED __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+// The one way the engine's hot loops meet the CPU. A loop is a lambda templated on an instruction-set tag;
+// simd::dispatch runs it as the AVX2 build where the CPU has x86-64-v3 (AVX2, FMA and their companions) and as
+// the baseline build everywhere else. Both builds do the same operations in the same order; the AVX2 build may
+// fuse multiply-adds (see the engine's CMake file), so outside the reverb tank it rounds differently in the last
+// bits, and the tests hold both builds to the same tolerances.
+//
+// Setting LUMAVEIL_SIMD=baseline in the environment keeps every loop on the baseline build, so the tests can
+// run each path on one machine. The choice is made once, when the engine is loaded.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+ #define LUMAVEIL_AVX2_BUILD 1
 #else
- #define LUMAVEIL_TWO_BUILDS 0
- #define LUMAVEIL_DISPATCHED
+ #define LUMAVEIL_AVX2_BUILD 0
 #endif
 
 namespace simd
 {
-#if LUMAVEIL_TWO_BUILDS
-namespace dispatch
+// The SSE2 baseline of x86-64, or plain lanes elsewhere: four-lane doubles as two halves (GCC's SSE2 lowering
+// of the vector type splits its comparisons into scalar ones) and four float lanes.
+struct Baseline
 {
-inline const bool runsAvx2 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-}();
+    using FourDoubles = Double4Halves;
+    static constexpr bool wide = false;
+    static constexpr int floatLanes = 4;
+};
 
-template <typename Loop>
-__attribute__ ((target ("arch=x86-64-v3"), flatten)) void onVectors (Loop& loop)
+// AVX2: four-lane doubles in one register and eight float lanes.
+struct Avx2
 {
-    loop.template operator()<Double4>();
-}
+    using FourDoubles = Double4;
+    static constexpr bool wide = true;
+    static constexpr int floatLanes = 8;
+};
 
-template <typename Loop>
-__attribute__ ((flatten)) void onHalves (Loop& loop)
+namespace builds
 {
-    loop.template operator()<Double4Halves>();
+bool decideAvx2();
+
+#if LUMAVEIL_AVX2_BUILD
+template <typename Loop>
+__attribute__ ((target ("arch=x86-64-v3"), flatten)) void onAvx2 (Loop& loop)
+{
+    loop.template operator()<Avx2>();
 }
-} // namespace dispatch
 #endif
 
-// Runs a loop written for either four-lane type (a lambda templated on it) on the one this CPU runs
-// best: the vector type on AVX2, the halves on the SSE2 baseline.
 template <typename Loop>
-void onFourLanes (Loop&& loop)
-{
-#if LUMAVEIL_TWO_BUILDS
-    if (dispatch::runsAvx2)
-        dispatch::onVectors (loop);
-    else
-        dispatch::onHalves (loop);
-#else
-    loop.template operator()<Double4>();
+#if defined(__GNUC__)
+__attribute__ ((flatten))
 #endif
+void onBaseline (Loop& loop)
+{
+    loop.template operator()<Baseline>();
+}
+} // namespace builds
+
+// Whether the loops run their AVX2 build in this process. Set once at load; only tests switch it between blocks.
+inline bool runsAvx2 = builds::decideAvx2();
+
+template <typename Loop>
+void dispatch (Loop&& loop)
+{
+#if LUMAVEIL_AVX2_BUILD
+    if (runsAvx2)
+    {
+        builds::onAvx2 (loop);
+        return;
+    }
+#endif
+    builds::onBaseline (loop);
 }
 } // namespace simd
