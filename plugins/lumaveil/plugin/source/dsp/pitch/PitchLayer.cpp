@@ -164,27 +164,30 @@ template <bool withUp, bool withDown>
 void PitchLayer::readSides (double* output, int numSamples)
 {
     const double gainUp = upGain, gainDown = downGain;
-    double* upSum = up.accumulator.data();
-    double* downSum = down.accumulator.data();
 
-    simd::dispatch ([&]<typename>
+    simd::dispatch ([&, gainUp, gainDown]<typename>
     {
         for (int position = readPos; numSamples > 0;)
         {
             const int run = std::min (numSamples, accumulatorSize - position);
-            for (int i = position; i < position + run; ++i)
+            // The output never lies in an accumulator, which lets the loop take whole vectors.
+            double* __restrict out = output;
+            double* __restrict upSum = up.accumulator.data() + position;
+            double* __restrict downSum = down.accumulator.data() + position;
+            for (int i = 0; i < run; ++i)
             {
                 if constexpr (withUp && withDown)
-                    *output++ = gainUp * upSum[i] + gainDown * downSum[i];
+                    out[i] = gainUp * upSum[i] + gainDown * downSum[i];
                 else if constexpr (withUp)
-                    *output++ = gainUp * upSum[i];
+                    out[i] = gainUp * upSum[i];
                 else
-                    *output++ = gainDown * downSum[i];
+                    out[i] = gainDown * downSum[i];
                 if constexpr (withUp)
                     upSum[i] = 0.0;
                 if constexpr (withDown)
                     downSum[i] = 0.0;
             }
+            output += run;
             position = (position + run) & (accumulatorSize - 1);
             numSamples -= run;
         }
