@@ -323,6 +323,9 @@ TEST (ReverbCoreHost, MatchesPerSampleNetworkToFloatPrecision)
             .highCrossover = 9000.0f },
           0.0f },
         { "size glides", 48000.0, { 512 }, { .size = 1.0f, .modDepth = 1.0f, .modRate = 0.5f }, 3.0f },
+        // Jumps in size: the fast-gliding lines read far back into their history as they lengthen.
+        { "size jumps from smallest to largest", 48000.0, { 512 }, { .size = 0.5f, .modDepth = 1.0f }, 5.0f },
+        { "size jumps from largest to smallest", 48000.0, { 333 }, { .size = 5.0f, .modDepth = 1.0f }, 0.5f },
         { "negative excursion clamps tap nodes", 48000.0, { 128, 5 },
           { .modDepth = 1.0f, .modExcursion = -40.0f, .modRate = 0.5f }, 0.0f },
     };
