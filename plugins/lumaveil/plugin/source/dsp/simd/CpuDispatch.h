@@ -40,8 +40,10 @@ namespace builds
 bool decideAvx2();
 
 #if LUMAVEIL_AVX2_BUILD
+// The loop is taken by value: a closure of the build's own, which the stores of its body cannot reach, so that
+// what it captures stays in registers.
 template <typename Loop>
-__attribute__ ((target ("arch=x86-64-v3"), flatten)) void onAvx2 (Loop& loop)
+__attribute__ ((target ("arch=x86-64-v3"), flatten)) void onAvx2 (Loop loop)
 {
     loop.template operator()<Avx2>();
 }
@@ -51,7 +53,7 @@ template <typename Loop>
 #if defined(__GNUC__)
 __attribute__ ((flatten))
 #endif
-void onBaseline (Loop& loop)
+void onBaseline (Loop loop)
 {
     loop.template operator()<Baseline>();
 }
