@@ -9,8 +9,9 @@
 // bits, and the tests hold both builds to the same tolerances.
 //
 // Setting LUMAVEIL_SIMD=baseline in the environment keeps every loop on the baseline build, so the tests can
-// run each path on one machine. The choice is made once, when the engine is loaded.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+// run each path on one machine. The choice is made once, when the engine is loaded. Compiled with
+// LUMAVEIL_SIMD_PLAIN, the engine has no x86 paths at all and runs on plain lanes, as on any other processor.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(LUMAVEIL_SIMD_PLAIN)
  #define LUMAVEIL_AVX2_BUILD 1
 #else
  #define LUMAVEIL_AVX2_BUILD 0

@@ -4,7 +4,7 @@
 // Explicit lanes rather than auto-vectorisation, which the compilers refuse for selects and square roots
 // under the default strict floating-point flags.
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#if (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)) && ! defined(LUMAVEIL_SIMD_PLAIN)
  #define LUMAVEIL_FLOAT4_SSE2 1
  #include <emmintrin.h>
 #else

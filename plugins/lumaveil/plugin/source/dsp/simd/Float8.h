@@ -3,7 +3,7 @@
 #include "Float4.h"
 
 #include <cstring>
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(LUMAVEIL_SIMD_PLAIN)
  #include <immintrin.h>
 #endif
 
@@ -12,7 +12,7 @@
 // FloatLanes<N> names the lane type of N lanes.
 namespace simd
 {
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(LUMAVEIL_SIMD_PLAIN)
 
 struct Mask8
 {
@@ -97,7 +97,7 @@ struct FloatLanesOf<4>
     using Type = Float4;
 };
 
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(LUMAVEIL_SIMD_PLAIN)
 template <>
 struct FloatLanesOf<8>
 {
