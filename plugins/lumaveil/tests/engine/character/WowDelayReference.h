@@ -16,9 +16,9 @@ namespace reference
 class WowDelay
 {
 public:
-    void prepare (double rate)
+    void prepare (double newSampleRate)
     {
-        sampleRate = rate > 0.0 ? rate : 44100.0;
+        sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
         ringSize = 4 + (int) (0.1 * sampleRate);
         for (auto& channel : channels)
             channel.ring.assign ((size_t) ringSize, 0.0);

@@ -2,6 +2,7 @@
 #include "dsp/reverb/ReverbCoreHost.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,7 @@ double peak (const Stereo& signal)
 
 bool allZero (const Stereo& signal)
 {
-    const auto zero = [] (double x) { return x == 0.0; };
+    const auto zero = [] (double x) { return juce::exactlyEqual (x, 0.0); };
     return std::all_of (signal.left.begin(), signal.left.end(), zero)
            && std::all_of (signal.right.begin(), signal.right.end(), zero);
 }

@@ -400,7 +400,7 @@ void LumaveilEngine::processReverb (int numSamples)
     const float rate = start.modRate;
 
     // With the blend resting on the reverb the chorus is not heard: it only keeps recording.
-    if (target == 1.0f && wetFade == 1.0f)
+    if (juce::exactlyEqual (target, 1.0f) && juce::exactlyEqual (wetFade, 1.0f))
     {
         chorus.record (wet (0), wet (1), numSamples, rate);
         reverb.process (wet (0), wet (1), numSamples);
@@ -435,7 +435,7 @@ void LumaveilEngine::mixDryWet (int numSamples)
     const double downStep = routing.downStepFor (routingChanged, numSamples);
 
     // A fade resting fully in stays there for the whole block.
-    const bool fadeResting = ! routingChanged && routing.routingFade == 1.0;
+    const bool fadeResting = ! routingChanged && juce::exactlyEqual (routing.routingFade, 1.0);
 
     // A resting mix has one pair of gains for the whole block.
     auto& mixSmoother = smooth.of<&P::mix>();

@@ -5,6 +5,8 @@
 #include "dsp/simd/LaneMath.h"
 #include "OnePoleCoefficients.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -116,7 +118,7 @@ void LookaheadDucker::process (const double* dryLeft, const double* dryRight, do
         std::array<Run, 2> runs;
 
         // Without ducking, followers that have let go completely stay at 0: the wet is only delayed.
-        if (depth <= minimumDepthDb && state.left() == 0.0 && state.right() == 0.0)
+        if (depth <= minimumDepthDb && juce::exactlyEqual (state.left(), 0.0) && juce::exactlyEqual (state.right(), 0.0))
         {
             for (int start = 0; start < numSamples; start += runLength)
             {

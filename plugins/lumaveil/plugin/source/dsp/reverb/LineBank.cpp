@@ -2,6 +2,8 @@
 
 #include "PrimeTable.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -78,7 +80,7 @@ void LineBank::beginBlock (float size, bool firstSample)
         if (firstSample)
             lengths[line] = target;
 
-        settled = settled && lengths[line] * keeps[line] + blendedTargets[line] == lengths[line];
+        settled = settled && juce::exactlyEqual (lengths[line] * keeps[line] + blendedTargets[line], lengths[line]);
     }
 
     if (! settled)

@@ -2,6 +2,8 @@
 
 #include "TankLanes.h"
 
+#include <cstddef>
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi" // always inlined: the vector calling convention never applies
 
@@ -28,7 +30,7 @@ public:
     {
         using tank::Lanes4;
         constexpr int width = tank::widthOf<V>;
-        Lanes4 sineRows[width], cosineRows[width]; // row n: the four LFOs at sample n
+        Lanes4 sineRows[(size_t) width], cosineRows[(size_t) width]; // row n: the four LFOs at sample n
         Lanes4 restartLanes = tank::broadcast<Lanes4> (restart);
 
         for (int n = 0; n < width; ++n)
