@@ -70,6 +70,10 @@ void LineBank::clear()
 
 void LineBank::beginBlock (float size, bool firstSample)
 {
+    // Settled lines stay where they are for as long as the size does.
+    if (settled && ! firstSample && juce::exactlyEqual (size, settledSize))
+        return;
+    settledSize = size;
     settled = true;
 
     for (int line = 0; line < lineCount; ++line)

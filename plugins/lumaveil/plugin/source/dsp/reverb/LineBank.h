@@ -213,6 +213,7 @@ private:
     alignas (32) float settledEtas[lineCount] {};
     alignas (32) int settledOffsets[lineCount] {};
     bool settled = false;
+    float settledSize = 0.0f; // the size the lines settled at
 
     // Each line's last ring value and output, from the sample before the span.
     alignas (32) float lastValues[lineCount] {}, lastOutputs[lineCount] {};

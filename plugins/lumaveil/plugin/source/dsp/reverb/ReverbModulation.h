@@ -19,9 +19,11 @@ struct TapDelays
 class ReverbModulation
 {
 public:
-    // Per block: rate in hertz, depth and tap depth in samples, 2 pi / core rate. Brings the phasors back onto
-    // the unit circle.
-    void setBlockValues (float rateHz, float depthSamples, float tapDepthSamples, float twoPiOverRate);
+    // Rate in hertz, depth and tap depth in samples, 2 pi / core rate; they hold until set again.
+    void setRates (float rateHz, float depthSamples, float tapDepthSamples, float twoPiOverRate);
+
+    // Per block, before its first sample: brings the phasors back onto the unit circle.
+    void renormalise();
 
     // Advances all LFOs by count samples (1 up to the span's width); a restart of 1 (first sample after a clear)
     // starts them at phase 0. Lanes from count on repeat the last sample's delays.
