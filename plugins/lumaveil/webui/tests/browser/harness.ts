@@ -45,11 +45,13 @@ export function findChromium(): string | undefined {
   }
 }
 
-export async function launchChromium(): Promise<Browser> {
+// Without a GPU: WebGL2 runs on chromium's software renderer, or not at all with `webgl: false`.
+export async function launchChromium(options: { webgl?: boolean } = {}): Promise<Browser> {
   return chromium.launch({
     executablePath: findChromium(),
     args: [
       "--disable-gpu",
+      ...(options.webgl === false ? ["--disable-webgl"] : ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]),
       "--disable-quic",
       "--no-first-run",
       "--disable-background-networking",
@@ -59,16 +61,35 @@ export async function launchChromium(): Promise<Browser> {
   });
 }
 
-// A fresh page at the design size, with the fake native side unless asked for none.
-export async function openPage(browser: Browser, url: string, native: FakeNativeOptions | null = {}): Promise<Page> {
+interface OpenedPage {
+  errors: string[];
+  consoleMessages: string[];
+}
+
+// A fresh page at the design size, with the fake native side unless asked for none, and any script of the test's
+// own run before the page's.
+export async function openPage(browser: Browser, url: string, native: FakeNativeOptions | null = {}, initScript?: string): Promise<Page> {
   const page = await browser.newPage({ viewport: { width: 1000, height: 900 } });
-  const errors: string[] = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  (page as Page & { errors: string[] }).errors = errors;
+  const opened: OpenedPage = { errors: [], consoleMessages: [] };
+  page.on("pageerror", (error) => opened.errors.push(error.message));
+  page.on("console", (message) => opened.consoleMessages.push(`${message.type()}: ${message.text()}`));
+  Object.assign(page, { opened });
   if (native) await page.addInitScript(fakeNativeScript(native));
+  if (initScript) await page.addInitScript(initScript);
   await page.goto(url);
   await page.locator('[data-hv-control="mix"]').waitFor();
   return page;
 }
 
-export const pageErrors = (page: Page) => (page as Page & { errors: string[] }).errors;
+const openedOf = (page: Page) => (page as Page & { opened: OpenedPage }).opened;
+export const pageErrors = (page: Page) => openedOf(page).errors;
+export const consoleMessages = (page: Page) => openedOf(page).consoleMessages;
+
+// Events the page sent, by id.
+export const sentEvents = (page: Page, eventId: string) =>
+  page.evaluate((id) => window.__fakeNative.events.filter((e) => e.eventId === id).map((e) => e.payload), eventId);
+
+export function saveScreenshot(page: Page, name: string) {
+  fs.mkdirSync(outputDir, { recursive: true });
+  return page.screenshot({ path: path.join(outputDir, name) });
+}
