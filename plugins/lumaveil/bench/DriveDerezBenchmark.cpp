@@ -1,5 +1,5 @@
-#include "dsp/DerezStage.h"
-#include "dsp/DriveStage.h"
+#include "dsp/character/DerezStage.h"
+#include "dsp/character/DriveStage.h"
 
 #include <benchmark/benchmark.h>
 

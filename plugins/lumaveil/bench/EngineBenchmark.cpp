@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "ParameterTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,19 +13,10 @@ constexpr int blockSize = 512;
 // The plug-in's default parameter values as the processor hands them to the engine.
 void pluginDefaults (EngineParameters& p)
 {
-    p.mix = 0.164f;
-    p.dimension = 2.0f;
-    p.expanse = 3.99f;
-    p.drive = 0.2f;
-    p.somnar = 0.304f;
-    p.modDepth = 0.5f;
-    p.modRate = 1.0f;
-    p.damping = 0.903f * 0.8f;
-    p.hpfFreq = 80.0f;
-    p.lpfFreq = 4000.0f;
-    p.hiss = 0.0f;
-    p.shimmerInLoop = true;
-    p.characterPosition = 0;
+    const auto defaultOf = [] (const char* id) { return parameterTable[parameterIndex (id)].defaultValue; };
+    writeEngineFields (p, [] (size_t index) { return parameterTable[index].defaultValue; });
+    p.shimmerInLoop = defaultOf ("shimmer_path") >= 0.5f;
+    p.characterPosition = (int) defaultOf ("char_pos");
 }
 
 void runEngine (benchmark::State& state, void (*configure) (EngineParameters&))

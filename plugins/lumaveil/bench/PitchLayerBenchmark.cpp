@@ -1,6 +1,6 @@
-#include "dsp/PhaseMath.h"
-#include "dsp/PitchLayer.h"
-#include "dsp/RealTransform.h"
+#include "dsp/pitch/PhaseMath.h"
+#include "dsp/pitch/PitchLayer.h"
+#include "dsp/pitch/RealTransform.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>

@@ -1,4 +1,4 @@
-#include "dsp/ReverbCore.h"
+#include "dsp/reverb/ReverbCoreHost.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>

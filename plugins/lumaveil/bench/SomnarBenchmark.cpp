@@ -1,7 +1,7 @@
-#include "dsp/LevelMatcher.h"
-#include "dsp/SomnarCurves.h"
-#include "dsp/SomnarStage.h"
-#include "dsp/WowDelay.h"
+#include "dsp/character/LevelMatcher.h"
+#include "dsp/character/SomnarCurves.h"
+#include "dsp/character/SomnarStage.h"
+#include "dsp/character/WowDelay.h"
 
 #include <benchmark/benchmark.h>
 

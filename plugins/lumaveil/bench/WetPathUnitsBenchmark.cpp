@@ -1,6 +1,6 @@
-#include "dsp/FilterSection.h"
-#include "dsp/LookaheadDucker.h"
-#include "dsp/ModulationUnit.h"
+#include "dsp/filters/FilterSection.h"
+#include "dsp/filters/LookaheadDucker.h"
+#include "dsp/reverb/ModulationUnit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,18 +3,23 @@
 #include "presets/FactoryPresets.h"
 
 const char* const renderUsage =
-    "usage: lumaveil-render [options] [in.wav] out.wav\n"
+    "usage: lumaveil-render [options] -o out.wav [in.wav]\n"
+    "       lumaveil-render [options] in.wav out.wav\n"
     "Renders audio through the LUMAVEIL processor as a host does (built-in demo signal without in.wav).\n"
+    "The output is replaced only once it is completely written; the input is never overwritten.\n"
+    "  -o, --output FILE   the WAV file to write\n"
+    "  --bits N            32 (float, default), or 24 or 16 for integer PCM (samples beyond 0 dBFS clip)\n"
     "  --preset P          load a factory preset (index 0..22, name or Folder/Name) before any --set\n"
-    "  --set id=value      set a parameter in its own units (switch 0/1, choice index or name); repeatable\n"
+    "  --set id=value      set a parameter in the units --list-params gives (switch 0/1, choice index or name)\n"
     "  --block N           block size (default 512)\n"
-    "  --rate HZ           sample rate of the demo signal (default 48000)\n"
-    "  --tail SECONDS      silence rendered after the input (default 4)\n"
+    "  --rate HZ           sample rate of the demo signal, 8000..384000 (default 48000); a file keeps its own\n"
+    "  --tail SECONDS      render exactly this long after the input (default: until the output has stayed\n"
+    "                      below -90 dBFS for 0.5 s, at most the plug-in's tail length)\n"
     "  --bypass            host bypass\n"
     "  --mono-input        mono input bus (a stereo file is mixed down)\n"
     "  --state FILE        restore a saved state of any schema (XML text or the framework's binary form)\n"
     "  --save-state FILE   write the state as XML after rendering\n"
-    "  --list-params       list the parameters\n"
+    "  --list-params       list the parameters with their units and meaning\n"
     "  --list-presets      list the factory presets\n"
     "  --info              plug-in name, latency, tail and buses\n";
 
@@ -99,6 +104,31 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& args, 
             }
             options.presetIndex = *index;
         }
+        else if (arg == "-o" || arg == "--output")
+        {
+            const auto text = value();
+            if (! text)
+                return std::nullopt;
+            if (options.outputPath.isNotEmpty() || text->isEmpty())
+            {
+                error = options.outputPath.isNotEmpty() ? "more than one output file given" : arg + " needs a file name";
+                return std::nullopt;
+            }
+            options.outputPath = *text;
+        }
+        else if (arg == "--bits")
+        {
+            const auto text = value();
+            if (! text)
+                return std::nullopt;
+            const auto bits = text->trim();
+            if (bits != "16" && bits != "24" && bits != "32")
+            {
+                error = "--bits takes 16, 24 or 32 (float)";
+                return std::nullopt;
+            }
+            options.bitsPerSample = bits.getIntValue();
+        }
         else if (arg == "--block")
         {
             const auto n = positive (1, 65536);
@@ -111,7 +141,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& args, 
         }
         else if (arg == "--rate")
         {
-            const auto n = positive (8000, 384000);
+            const auto n = positive (lowestSampleRate, highestSampleRate);
             if (! n)
                 return std::nullopt;
             options.sampleRate = *n;
@@ -151,19 +181,34 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& args, 
             positional.add (arg);
     }
 
-    if (positional.size() > 2)
+    // One file alone is always the input: a file that exists is never taken for the output by surprise.
+    const bool listingOnly = options.listParams || options.listPresets || options.info || options.help;
+    if (options.outputPath.isEmpty())
     {
-        error = "too many files: give [in.wav] out.wav";
+        if (positional.size() == 2)
+        {
+            options.inputPath = positional[0];
+            options.outputPath = positional[1];
+        }
+        else if (positional.size() > 2)
+        {
+            error = "too many files: give in.wav out.wav, or -o out.wav [in.wav]";
+            return std::nullopt;
+        }
+        else if (positional.size() == 1 || ! listingOnly)
+        {
+            error = positional.isEmpty() ? "no output file given: name it with -o FILE"
+                                         : "no output file given: " + positional[0].quoted()
+                                               + " is read as the input; name the output with -o FILE";
+            return std::nullopt;
+        }
+    }
+    else if (positional.size() > 1)
+    {
+        error = "too many files: with -o give at most one input file";
         return std::nullopt;
     }
-    if (positional.size() == 2)
+    else if (positional.size() == 1)
         options.inputPath = positional[0];
-    if (! positional.isEmpty())
-        options.outputPath = positional[positional.size() - 1];
-    if (options.outputPath.isEmpty() && ! (options.listParams || options.listPresets || options.info || options.help))
-    {
-        error = "no output file given";
-        return std::nullopt;
-    }
     return options;
 }

@@ -4,14 +4,18 @@
 
 #include <optional>
 
+// The sample rates the tool renders at, for the demo signal and for input files alike.
+constexpr double lowestSampleRate = 8000.0, highestSampleRate = 384000.0;
+
 struct RenderOptions
 {
     juce::StringArray settings;
     juce::String inputPath, outputPath, statePath, saveStatePath;
     int presetIndex = -1; // a factory preset to load, -1 for none
     int blockSize = 512;
-    double sampleRate = 48000.0;
-    double tailSeconds = 4.0;
+    std::optional<double> sampleRate;  // given with --rate; 48 kHz for the demo otherwise
+    std::optional<double> tailSeconds; // a fixed tail; otherwise the output rings out
+    int bitsPerSample = 32;            // 32: float; 16 or 24: integer PCM
     bool bypass = false, monoInput = false, listParams = false, listPresets = false, info = false, help = false;
 };
 

@@ -1,7 +1,11 @@
 #include "DemoSignal.h"
 #include "HostDriver.h"
+#include "OutputFile.h"
+#include "ParameterGuide.h"
 #include "ParameterText.h"
+#include "RegularFile.h"
 #include "RenderOptions.h"
+#include "Renderer.h"
 #include "WavIO.h"
 
 #include "LumaveilProcessor.h"
@@ -9,6 +13,7 @@
 #include "presets/PresetManager.h"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace
 {
@@ -18,29 +23,7 @@ int fail (const juce::String& message)
     return 1;
 }
 
-void listParameters (juce::AudioProcessor& processor)
-{
-    std::cout << "index\tid\tname\trange\tdefault\tautomatable\tdefault text\n";
-    int index = 0;
-    for (auto* p : processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-        if (ranged == nullptr)
-            continue;
-        const auto& range = ranged->getNormalisableRange();
-        const float defaultNormalised = ranged->getDefaultValue();
-        juce::String rangeText;
-        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (ranged))
-            rangeText = choice->choices.joinIntoString ("|");
-        else if (dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr)
-            rangeText = "0|1";
-        else
-            rangeText = juce::String (range.start) + ".." + juce::String (range.end);
-        std::cout << index++ << '\t' << ranged->getParameterID() << '\t' << ranged->getName (64) << '\t' << rangeText
-                  << '\t' << range.convertFrom0to1 (defaultNormalised) << '\t' << (ranged->isAutomatable() ? "yes" : "no")
-                  << '\t' << ranged->getText (defaultNormalised, 64) << '\n';
-    }
-}
+juce::File fileFromArgument (const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); }
 
 void listPresets()
 {
@@ -73,7 +56,7 @@ void printInfo()
     }
     std::cout << "tail: " << processor.getTailLengthSeconds() << " s\n"
               << "buses: input \"Input\" stereo or mono, output \"Output\" stereo\n"
-              << "latency applies to the wet path only; the dry signal is not delayed\n";
+              << "latency: the whole output, dry and bypassed included, comes that many samples late\n";
 }
 
 // Older schemas and the legacy root are migrated by the processor itself; a state of anything else is refused
@@ -81,8 +64,8 @@ void printInfo()
 bool restoreStateFile (HostDriver& host, const juce::String& path, juce::String& error)
 {
     juce::MemoryBlock data;
-    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+    const auto file = fileFromArgument (path);
+    if (! isRegularFile (file) || ! file.loadFileAsData (data))
     {
         error = "cannot read state file " + path;
         return false;
@@ -90,7 +73,7 @@ bool restoreStateFile (HostDriver& host, const juce::String& path, juce::String&
 
     const auto text = data.toString().trimStart();
     const auto xml = text.startsWithChar ('<')
-                         ? juce::parseXML (text)
+                         ? PluginState::parse (text)
                          : PluginState::unwrap (data.getData(), (int) data.getSize());
     if (xml == nullptr)
     {
@@ -109,48 +92,98 @@ bool restoreStateFile (HostDriver& host, const juce::String& path, juce::String&
     return true;
 }
 
-bool saveStateFile (HostDriver& host, const juce::String& path, juce::String& error)
+bool saveStateFile (HostDriver& host, OutputFile& file, juce::String& error)
 {
     const auto state = host.saveState();
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    if (xml == nullptr || ! file.replaceWithText (xml->toString()))
+    if (xml == nullptr)
     {
-        error = "cannot write state file " + path;
+        error = "the processor gave no state to save";
         return false;
     }
-    return true;
+    file.writeText (xml->toString(), false, false, nullptr);
+    return file.commit (error);
 }
 
-std::optional<AudioClip> loadInput (const RenderOptions& options, juce::String& error)
+void note (const juce::String& message) { std::cerr << "lumaveil-render: note: " << message << "\n"; }
+
+juce::String seconds (juce::int64 samples, double sampleRate) { return juce::String ((double) samples / sampleRate, 2) + " s"; }
+
+std::optional<RenderInput> openInput (const RenderOptions& options, juce::String& error)
 {
     if (options.inputPath.isEmpty())
-        return AudioClip { makeDemoSignal (options.sampleRate), options.sampleRate };
-    return readWav (juce::File::getCurrentWorkingDirectory().getChildFile (options.inputPath), error);
+    {
+        const double rate = options.sampleRate.value_or (48000.0);
+        auto demo = std::make_shared<juce::AudioBuffer<float>> (makeDemoSignal (rate));
+        const auto length = demo->getNumSamples();
+        auto read = [demo, length] (juce::AudioBuffer<float>& block, juce::int64 start, int numSamples)
+        {
+            const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples, length - start);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                if (available > 0)
+                    block.copyFrom (ch, 0, *demo, ch, (int) start, available);
+                block.clear (ch, available, numSamples - available);
+            }
+        };
+        return RenderInput { read, length, rate };
+    }
+
+    const auto file = fileFromArgument (options.inputPath);
+    std::shared_ptr<WavReader> reader = WavReader::open (file, error);
+    if (reader == nullptr)
+        return std::nullopt;
+
+    const double rate = reader->getSampleRate();
+    if (rate < lowestSampleRate || rate > highestSampleRate)
+    {
+        error = options.inputPath + " is at " + juce::String (rate) + " Hz; the tool renders at "
+                + juce::String (lowestSampleRate) + " to " + juce::String (highestSampleRate) + " Hz";
+        return std::nullopt;
+    }
+    if (reader->getLength() < reader->getClaimedLength())
+        note (options.inputPath + " is truncated: its header claims " + seconds (reader->getClaimedLength(), rate)
+              + " of audio, the file holds " + seconds (reader->getLength(), rate) + "; rendering what is there");
+    if (reader->getNumChannels() > 2)
+        note (options.inputPath + " has " + juce::String (reader->getNumChannels())
+              + " channels: rendering the first two, the others are dropped");
+    if (options.sampleRate)
+        note ("--rate applies to the demo signal only: " + options.inputPath + " is rendered at its own "
+              + juce::String (rate) + " Hz");
+
+    auto read = [reader] (juce::AudioBuffer<float>& block, juce::int64 start, int numSamples)
+    { reader->read (block, start, numSamples); };
+    return RenderInput { read, reader->getLength(), rate };
 }
 
-// The host's input bus: the file's first two channels, or their mean for a mono bus.
-juce::AudioBuffer<float> inputBus (const juce::AudioBuffer<float>& source, int start, int length, int totalLength,
-                                   bool mono)
+// Which of the files read a target would overwrite, if any. The --state file may be saved back over itself.
+juce::String fileReadAt (const RenderOptions& options, const juce::File& target, bool savingState)
 {
-    juce::AudioBuffer<float> block (2, length);
-    block.clear();
-    const int available = juce::jlimit (0, length, totalLength - start);
-    const int channels = source.getNumChannels();
-    if (available > 0)
+    if (options.inputPath.isNotEmpty() && isSameFile (target, fileFromArgument (options.inputPath)))
+        return "the input";
+    if (! savingState && options.statePath.isNotEmpty() && isSameFile (target, fileFromArgument (options.statePath)))
+        return "the --state file";
+    return {};
+}
+
+// A file to write, checked before rendering so that a refused one costs no rendering time.
+std::unique_ptr<OutputFile> openOutput (const RenderOptions& options, const juce::String& path, bool savingState,
+                                        juce::String& error)
+{
+    const auto target = fileFromArgument (path);
+    if (const auto read = fileReadAt (options, target, savingState); read.isNotEmpty())
     {
-        if (mono)
-        {
-            for (int ch = 0; ch < channels; ++ch)
-                block.addFrom (0, 0, source, ch, start, available, 1.0f / (float) channels);
-        }
-        else
-        {
-            block.copyFrom (0, 0, source, 0, start, available);
-            block.copyFrom (1, 0, source, std::min (1, channels - 1), start, available);
-        }
+        error = juce::String (savingState ? "the --save-state file " : "the output ") + target.getFullPathName() + " is "
+                + read + ": give another file";
+        return nullptr;
     }
-    return block;
+    return OutputFile::create (target, error);
+}
+
+juce::String describeFormat (int bitsPerSample, double sampleRate)
+{
+    return (bitsPerSample == 32 ? juce::String ("32-bit float") : juce::String (bitsPerSample) + "-bit integer") + ", "
+           + juce::String (sampleRate) + " Hz";
 }
 } // namespace
 
@@ -173,7 +206,7 @@ int main (int argc, char* argv[])
 
     LumaveilProcessor processor;
     if (options->listParams)
-        listParameters (processor);
+        listParameters (processor, std::cout);
     if (options->listPresets)
         listPresets();
     if (options->info)
@@ -181,9 +214,21 @@ int main (int argc, char* argv[])
     if (options->outputPath.isEmpty())
         return 0;
 
-    auto input = loadInput (*options, error);
+    OutputFile::removeTemporariesOnInterrupt();
+    const auto input = openInput (*options, error);
     if (! input)
         return fail (error);
+    const auto audioFile = openOutput (*options, options->outputPath, false, error);
+    if (audioFile == nullptr)
+        return fail (error);
+    std::unique_ptr<OutputFile> stateFile;
+    if (options->saveStatePath.isNotEmpty())
+    {
+        if ((stateFile = openOutput (*options, options->saveStatePath, true, error)) == nullptr)
+            return fail (error);
+        if (stateFile->getDestination() == audioFile->getDestination())
+            return fail ("the output and the --save-state file are the same file");
+    }
 
     HostDriver host (processor);
     if (! host.setInputChannels (options->monoInput ? 1 : 2))
@@ -196,40 +241,35 @@ int main (int argc, char* argv[])
         if (! applyParameterSetting (processor, setting, error))
             return fail (error);
 
+    auto writer = WavWriter::create (*audioFile, input->sampleRate, 2, options->bitsPerSample, error);
+    if (writer == nullptr)
+        return fail (error);
+
+    RenderSettings settings;
+    settings.blockSize = options->blockSize;
+    settings.bypass = options->bypass;
+    settings.monoInput = options->monoInput;
+    settings.tailSeconds = options->tailSeconds;
+    settings.longestTailSeconds = juce::jlimit (0.0, 600.0, processor.getTailLengthSeconds());
+    settings.progress = isatty (STDERR_FILENO) ? &std::cerr : nullptr;
+    const auto result = renderThrough (host, *input, *writer, settings);
+    if (! result)
+        return fail (audioFile->getWriteError().isNotEmpty() ? audioFile->getWriteError()
+                                                             : "cannot write " + audioFile->getDestination().getFullPathName());
+    writer->finish();
+    if (! audioFile->commit (error))
+        return fail (error);
+    if (stateFile != nullptr && ! saveStateFile (host, *stateFile, error))
+        return fail (error);
+
     const double rate = input->sampleRate;
-    const int inputLength = input->samples.getNumSamples();
-    const int totalLength = inputLength + (int) std::ceil (options->tailSeconds * rate);
-    host.initialise (rate);
-
-    AudioClip output { juce::AudioBuffer<float> (2, totalLength), rate };
-    float peak = 0.0f;
-    int nextReport = 10;
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    for (int start = 0; start < totalLength; start += options->blockSize)
-    {
-        const int length = std::min (options->blockSize, totalLength - start);
-        auto block = inputBus (input->samples, start, length, inputLength, options->monoInput);
-        host.process (block, options->bypass);
-        for (int ch = 0; ch < 2; ++ch)
-            output.samples.copyFrom (ch, start, block, ch, 0, length);
-        peak = std::max (peak, block.getMagnitude (0, length));
-
-        if (totalLength > 20 * rate && (start + length) * 100 >= nextReport * (juce::int64) totalLength)
-        {
-            std::cerr << "  " << nextReport << " %\r" << std::flush;
-            nextReport += 10;
-        }
-    }
-    const double seconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
-
-    if (! writeWav (juce::File::getCurrentWorkingDirectory().getChildFile (options->outputPath), output, error))
-        return fail (error);
-    if (options->saveStatePath.isNotEmpty() && ! saveStateFile (host, options->saveStatePath, error))
-        return fail (error);
-
-    const double rendered = totalLength / rate;
-    std::cout << "rendered " << juce::String (rendered, 2) << " s to " << options->outputPath << ", peak "
-              << juce::String (juce::Decibels::gainToDecibels (peak), 2) << " dBFS, realtime factor "
-              << juce::String (rendered / std::max (seconds, 1e-9), 1) << "x\n";
+    const double rendered = (double) (result->inputSamples + result->tailSamples) / rate;
+    std::cout << "rendered " << seconds (result->inputSamples, rate) << " of input and " << result->tail << " to "
+              << options->outputPath << " (" << describeFormat (options->bitsPerSample, rate) << "): "
+              << (result->peak > 0.0f ? "peak " + juce::String (juce::Decibels::gainToDecibels (result->peak, -400.0f), 2) + " dBFS"
+                                      : juce::String ("silent"));
+    if (writer->getClippedSamples() > 0)
+        std::cout << ", " << writer->getClippedSamples() << " samples clipped at 0 dBFS (32-bit float keeps them)";
+    std::cout << ", realtime factor " << juce::String (rendered / std::max (result->seconds, 1e-9), 1) << "x\n";
     return 0;
 }

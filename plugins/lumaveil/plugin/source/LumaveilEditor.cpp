@@ -14,6 +14,13 @@ constexpr int cornerSize = 16;
 
 const juce::Displays::Display* primaryDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(); }
 
+// JUCE's LV2 build step loads the plug-in into a helper of its own and opens an editor only to ask whether it
+// resizes: nothing is ever shown there, so no browser process is started for it.
+bool insideLv2ManifestHelper()
+{
+    return juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileName() == "juce_lv2_helper";
+}
+
 double primaryDisplayScale()
 {
     const auto* display = primaryDisplay();
@@ -36,9 +43,8 @@ LumaveilEditor::LumaveilEditor (LumaveilProcessor& processor)
     {
         const auto options = buildBrowserOptions();
         hv::allowHostInputProcessing = juce::PluginHostType().isAbletonLive();
-        // Without a display (a build tool asking whether the editor resizes) there is nowhere to show the page, and
-        // the browser's helper process could not start.
-        if (primaryDisplay() != nullptr)
+        // Without a display there is nowhere to show the page, and the browser's helper process could not start.
+        if (primaryDisplay() != nullptr && ! insideLv2ManifestHelper())
             browser = std::make_unique<hv::SafeWebBrowser> (options);
     }
     if (browser != nullptr)

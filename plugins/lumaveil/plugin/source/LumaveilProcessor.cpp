@@ -1,5 +1,6 @@
 #include "LumaveilProcessor.h"
 
+#include "LegalValues.h"
 #include "LumaveilEditor.h"
 #include "ParameterLayout.h"
 #include "PluginState.h"
@@ -8,12 +9,9 @@
 
 namespace
 {
-constexpr const char* valueIds[] = {
-    "mix", "dimension", "expanse", "timbre", "ascend", "descend", "drive", "somnar", "shimmer", "input_gain",
-    "output_gain", "diffusion", "damping", "mod_depth", "mod_rate", "hpf_freq", "lpf_freq", "ducking_amount",
-    "tilt_eq", "hiss", "saturation", "wow_rate", "wow_rnd", "filter_path", "somnar_path", "shimmer_path", "char_pos",
-    "derez", "char_order",
-};
+// The parameters the processor reads itself, besides the engine fields.
+constexpr auto shimmerPathIndex = parameterIndex ("shimmer_path"), charPosIndex = parameterIndex ("char_pos");
+static_assert (shimmerPathIndex < numParameters && charPosIndex < numParameters);
 
 constexpr int shimmerLoopBit = 16;
 
@@ -26,9 +24,9 @@ LumaveilProcessor::LumaveilProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, "LumaveilParameters", createParameterLayout())
 {
-    static_assert (std::size (valueIds) == numValues);
-    for (size_t i = 0; i < parameterValues.size(); ++i)
-        parameterValues[i] = valueTreeState.getRawParameterValue (valueIds[i]);
+    LegalValues::settle (valueTreeState);
+    for (size_t i = 0; i < numParameters; ++i)
+        parameterValues[i] = valueTreeState.getRawParameterValue (parameterTable[i].id);
     startTimer (16);
 }
 
@@ -47,53 +45,30 @@ void LumaveilProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
     const int word = routingWord.load();
     engine.params.shimmerInLoop = (word & shimmerLoopBit) != 0;
     engine.params.characterPosition = routingPosition (word);
-    engine.params.hiss = parameterValues[hiss]->load();
-    engine.params.saturation = parameterValues[saturation]->load();
 
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock);
-    if (engine.getLatencySamples() > 0)
-        preparedBlockSize = maximumExpectedSamplesPerBlock;
+    cleanStartPending.store (true);
 
     analyser.reset (sampleRate);
 
     if (engine.getLatencySamples() != getLatencySamples())
         setLatencySamples (engine.getLatencySamples());
+    announceValuesToLv2Host();
 }
 
-void LumaveilProcessor::releaseResources() { engine.reset(); }
+// Under the callback lock, as the reset after a restored state: a host may release on another thread than its
+// audio thread's.
+void LumaveilProcessor::releaseResources()
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    engine.reset();
+    cleanStartPending.store (true);
+}
 
 void LumaveilProcessor::writeEngineParameters()
 {
-    auto value = [this] (ValueIndex index) { return parameterValues[(size_t) index]->load(); };
     auto& p = engine.params;
-
-    p.mix = value (mix);
-    p.dimension = value (dimension);
-    p.expanse = value (expanse);
-    p.timbre = value (timbre);
-    p.ascend = value (ascend);
-    p.descend = value (descend);
-    p.drive = value (drive);
-    p.somnar = value (somnar);
-    p.shimmer = value (shimmer) * 0.9f;
-    p.inputGain = value (inputGain);
-    p.outputGain = value (outputGain);
-    p.diffusion = value (diffusion);
-    p.damping = value (damping) * 0.8f;
-    p.modDepth = value (modDepth);
-    p.modRate = value (modRate);
-    p.hpfFreq = value (hpfFreq);
-    p.lpfFreq = value (lpfFreq);
-    p.duckingAmount = value (duckingAmount);
-    p.tiltEq = value (tiltEq);
-    p.hiss = value (hiss);
-    p.saturation = value (saturation);
-    p.wowRate = value (wowRate);
-    p.wowRnd = value (wowRnd);
-    p.derez = value (derez);
-    p.characterOrder = (int) std::clamp (std::lroundf (value (charOrder)), 0L, 5L);
-    p.filterPath = value (filterPath) >= 0.5f;
-    p.somnarPath = value (somnarPath) >= 0.5f;
+    writeEngineFields (p, [this] (size_t index) { return parameterValues[index]->load(); });
 
     const int word = routingWord.load();
     p.shimmerInLoop = (word & shimmerLoopBit) != 0;
@@ -106,52 +81,71 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     meters.blockCounter.fetch_add (1);
 
     const int numSamples = buffer.getNumSamples();
+    prepareChannels (buffer);
+
+    // The engine takes the routing of its first block after a prepare or reset as it comes, so hand it the
+    // parameters' routing, not one the timer has yet to catch up with.
+    if (cleanStartPending.exchange (false))
+        updateRoutingWord();
+    writeEngineParameters();
+    meters.measureInput (buffer);
+    processInChunks (buffer);
+    meters.measureOutput (buffer);
+
+    analyser.pushChannelMean (buffer, meters);
+}
+
+// A mono input is copied to the second channel; output channels beyond the first two are cleared.
+void LumaveilProcessor::prepareChannels (juce::AudioBuffer<float>& buffer) const
+{
+    const int numSamples = buffer.getNumSamples();
     const int inputs = getTotalNumInputChannels();
     const int outputs = std::min (getTotalNumOutputChannels(), buffer.getNumChannels());
     if (inputs == 1 && outputs >= 2)
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
     for (int ch = std::max (inputs, 2); ch < outputs; ++ch)
         buffer.clear (ch, 0, numSamples);
+}
 
-    writeEngineParameters();
-    meters.measureInput (buffer);
-    processInChunks (buffer);
-    meters.measureOutput (buffer);
-
-    const int channels = buffer.getNumChannels();
-    if (channels == 0)
-        return;
-    for (int i = 0; i < numSamples; ++i)
+// Some hosts exceed the block size they announced: run such a block through the engine in pieces of the size it
+// accepted at its last prepare (not the last one asked for, which it may have refused).
+template <typename Process>
+void LumaveilProcessor::forEachPiece (juce::AudioBuffer<float>& buffer, Process&& process)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int pieceSize = engine.getMaximumBlockSize();
+    if (numSamples <= pieceSize || pieceSize <= 0)
     {
-        float sum = 0.0f;
-        for (int ch = 0; ch < channels; ++ch)
-            sum += buffer.getSample (ch, i);
-        analyser.push (sum / (float) channels, meters);
+        process (buffer);
+        return;
+    }
+
+    for (int start = 0; start < numSamples; start += pieceSize)
+    {
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                        std::min (pieceSize, numSamples - start));
+        process (chunk);
     }
 }
 
-// Some hosts exceed the block size they announced: run such a block through the engine in prepared-size pieces.
 void LumaveilProcessor::processInChunks (juce::AudioBuffer<float>& buffer)
 {
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= preparedBlockSize || preparedBlockSize <= 0)
-    {
-        engine.process (buffer);
-        return;
-    }
+    forEachPiece (buffer, [this] (juce::AudioBuffer<float>& piece) { engine.process (piece); });
+}
 
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
-    {
-        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
-                                        std::min (preparedBlockSize, numSamples - start));
-        engine.process (chunk);
-    }
+// The framework's own bypass passes the input on at once, ahead of the processed output by the reported latency,
+// so a host's latency compensation would put it early; here it comes as late as the processed output, and a mono
+// input is on both channels as it is when processing. The block counter stands still, as the meters do.
+void LumaveilProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    prepareChannels (buffer);
+    forEachPiece (buffer, [this] (juce::AudioBuffer<float>& piece) { engine.processBypassed (piece); });
 }
 
 void LumaveilProcessor::updateRoutingWord()
 {
-    const bool loop = parameterValues[shimmerPath]->load() >= 0.5f;
-    const int position = (int) std::clamp (std::lroundf (parameterValues[charPos]->load()), 0L, 2L);
+    const bool loop = parameterValues[shimmerPathIndex]->load() >= 0.5f;
+    const int position = (int) std::clamp (std::lroundf (parameterValues[charPosIndex]->load()), 0L, 2L);
     routingWord.store (position + (loop ? shimmerLoopBit : 0));
 }
 
@@ -186,6 +180,7 @@ void LumaveilProcessor::getStateInformation (juce::MemoryBlock& destData)
     auto xml = valueTreeState.copyState().createXml();
     if (xml == nullptr)
         return;
+    PluginState::writeMissingValues (*xml, valueTreeState);
     PluginState::writeRootAttributes (*xml, { hissEnabled.load(), presetIndex.load(), autoGainEnabled.load(),
                                               ascendDescendLinked.load(), editorWidth.load(), editorHeight.load(),
                                               advancedOpen.load() });
@@ -209,11 +204,27 @@ void LumaveilProcessor::setStateInformation (const void* data, int sizeInBytes)
     advancedOpen.store (settings.advancedOpen);
 
     PluginState::replaceNonFiniteValues (*xml, valueTreeState);
+    LegalValues::snapSavedValues (*xml, valueTreeState);
     valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
 
-    // After the value tree's lock is released, so the two locks are never held together.
-    const juce::ScopedLock lock (getCallbackLock());
-    engine.reset();
+    {
+        // After the value tree's lock is released, so the two locks are never held together.
+        const juce::ScopedLock lock (getCallbackLock());
+        engine.reset();
+        cleanStartPending.store (true);
+    }
+    announceValuesToLv2Host();
+}
+
+// The framework's LV2 wrapper tells the host only of values that change and leaves the host's request for them
+// unanswered, so a host would show every parameter at 0. Tell it all of them once the wrapper listens (it
+// prepares right after it starts to) and after every restore; the wrapper sends them with its next run.
+void LumaveilProcessor::announceValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new LumaveilProcessor(); }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "MeterSet.h"
+#include "ParameterTable.h"
 #include "SpectrumAnalyser.h"
-#include "dsp/LumaveilEngine.h"
+#include "dsp/engine/LumaveilEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,6 +21,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override { return 60.0; }
     bool acceptsMidi() const override { return false; }
@@ -60,22 +63,21 @@ public:
 private:
     void timerCallback() override { updateRoutingWord(); }
     void writeEngineParameters();
+    void announceValuesToLv2Host();
     void processInChunks (juce::AudioBuffer<float>& buffer);
+    void prepareChannels (juce::AudioBuffer<float>& buffer) const;
+    template <typename Process>
+    void forEachPiece (juce::AudioBuffer<float>& buffer, Process&& process);
 
     juce::AudioProcessorValueTreeState valueTreeState;
     LumaveilEngine engine;
 
-    enum ValueIndex
-    {
-        mix, dimension, expanse, timbre, ascend, descend, drive, somnar, shimmer, inputGain, outputGain, diffusion,
-        damping, modDepth, modRate, hpfFreq, lpfFreq, duckingAmount, tiltEq, hiss, saturation, wowRate, wowRnd,
-        filterPath, somnarPath, shimmerPath, charPos, derez, charOrder, numValues
-    };
-    std::array<std::atomic<float>*, numValues> parameterValues {};
+    // Each parameter's current value in its own units, in host order.
+    std::array<std::atomic<float>*, numParameters> parameterValues {};
 
     std::atomic<int> routingWord { 18 };
+    std::atomic<bool> cleanStartPending { true };
     SpectrumAnalyser analyser;
-    int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaveilProcessor)
 };

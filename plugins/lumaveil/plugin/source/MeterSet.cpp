@@ -1,5 +1,7 @@
 #include "MeterSet.h"
 
+#include "dsp/simd/Float4.h"
+
 namespace
 {
 // Replaced only by a strictly greater value, so NaN raises nothing.
@@ -17,10 +19,35 @@ void MeterSet::measure (const juce::AudioBuffer<float>& buffer, std::atomic<floa
     if (channels == 0)
         return;
 
-    float leftMax = 0.0f, rightMax = 0.0f, midMax = 0.0f;
+    // Four samples at a time: max (candidate, maximum) keeps the maximum where the candidate is NaN, as raise does,
+    // and lanes that never take a NaN combine to the same maxima.
+    using simd::Float4;
     const float* l = buffer.getReadPointer (0);
     const float* r = buffer.getReadPointer (channels > 1 ? 1 : 0);
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    const int numSamples = buffer.getNumSamples();
+    const Float4 half = Float4::broadcast (0.5f);
+    Float4 leftLanes = Float4::broadcast (0.0f), rightLanes = leftLanes, midLanes = leftLanes;
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const Float4 a = Float4::load (l + i), b = Float4::load (r + i);
+        leftLanes = max (abs (a), leftLanes);
+        rightLanes = max (abs (b), rightLanes);
+        midLanes = max (abs ((a + b) * half), midLanes);
+    }
+
+    float leftMax = 0.0f, rightMax = 0.0f, midMax = 0.0f;
+    float lanes[3][4];
+    leftLanes.store (lanes[0]);
+    rightLanes.store (lanes[1]);
+    midLanes.store (lanes[2]);
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        raise (leftMax, lanes[0][lane]);
+        raise (rightMax, lanes[1][lane]);
+        raise (midMax, lanes[2][lane]);
+    }
+    for (; i < numSamples; ++i)
     {
         raise (leftMax, std::abs (l[i]));
         raise (rightMax, std::abs (r[i]));

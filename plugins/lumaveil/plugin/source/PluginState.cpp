@@ -1,5 +1,6 @@
 #include "PluginState.h"
 
+#include "ShallowXml.h"
 #include "presets/FactoryPresets.h"
 
 #include <algorithm>
@@ -128,14 +129,18 @@ EditorSettings readRootAttributes (const juce::XmlElement& root)
     return settings;
 }
 
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text) { return ShallowXml::parse (text, maxNestingDepth); }
+
+// The framework's wrapper: a marker, the text's length in bytes and the UTF-8 text.
 std::unique_ptr<juce::XmlElement> unwrap (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes < 8)
+    constexpr juce::uint32 wrapperMarker = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != wrapperMarker)
         return nullptr;
     const auto textLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (textLength > (juce::uint32) (sizeInBytes - 8))
+    if (textLength == 0 || textLength > (juce::uint32) (sizeInBytes - 8))
         return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    return parse (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, (int) textLength));
 }
 
 bool isRestorable (const juce::XmlElement& root) { return root.hasTagName (rootTag) || root.hasTagName (legacyRootTag); }
@@ -174,5 +179,13 @@ void replaceNonFiniteValues (juce::XmlElement& state, const juce::AudioProcessor
             && ! isFiniteAsFloat (child->getStringAttribute ("value")))
             child->setAttribute ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()));
     }
+}
+
+void writeMissingValues (juce::XmlElement& state, const juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto* child : state.getChildIterator())
+        if (! child->hasAttribute ("value"))
+            if (const auto* value = parameters.getRawParameterValue (child->getStringAttribute ("id")))
+                child->setAttribute ("value", value->load());
 }
 } // namespace PluginState

@@ -1,6 +1,7 @@
 #include "SpectrumAnalyser.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -11,6 +12,15 @@ int binAt (float frequency, float binWidth)
 {
     const float bin = frequency / binWidth;
     return bin < (float) numBins ? (int) std::max (bin, 0.0f) : numBins;
+}
+
+// std::hypot for floats as the C library computes it, inlined: in double precision, which cannot overflow or lose
+// accuracy for float inputs, and infinite where either part is.
+float magnitude (float re, float im)
+{
+    if (std::isinf (re) || std::isinf (im))
+        return std::numeric_limits<float>::infinity();
+    return (float) std::sqrt ((double) re * (double) re + (double) im * (double) im);
 }
 
 // Clamps to 0..1; NaN reads as silence so it can never stick in a smoothed level.
@@ -35,13 +45,52 @@ void SpectrumAnalyser::push (float sample, MeterSet& meters)
     analyseFrame (meters);
 }
 
+void SpectrumAnalyser::pushChannelMean (const juce::AudioBuffer<float>& buffer, MeterSet& meters)
+{
+    const int channels = buffer.getNumChannels();
+    if (channels == 0)
+        return;
+
+    const auto* const* inputs = buffer.getArrayOfReadPointers();
+    const float count = (float) channels;
+    for (int start = 0; start < buffer.getNumSamples();)
+    {
+        const int run = std::min (buffer.getNumSamples() - start, frameSize - fifoIndex);
+        float* fifo = fftData.data() + fifoIndex;
+        if (channels == 2)
+        {
+            const float* l = inputs[0] + start;
+            const float* r = inputs[1] + start;
+            for (int i = 0; i < run; ++i)
+                fifo[i] = ((0.0f + l[i]) + r[i]) / count;
+        }
+        else
+        {
+            for (int i = 0; i < run; ++i)
+            {
+                float sum = 0.0f;
+                for (int ch = 0; ch < channels; ++ch)
+                    sum += inputs[ch][start + i];
+                fifo[i] = sum / count;
+            }
+        }
+        start += run;
+        fifoIndex += run;
+        if (fifoIndex == frameSize)
+        {
+            fifoIndex = 0;
+            analyseFrame (meters);
+        }
+    }
+}
+
 void SpectrumAnalyser::analyseFrame (MeterSet& meters)
 {
     // Unwindowed and unnormalised: a full-scale sine on a bin centre gives a magnitude of 1024 there.
     // Magnitude k overwrites the bin pair k / 2, which has been read by then.
     transform.forward (fftData.data());
     for (size_t k = 0; k <= frameSize / 2; ++k)
-        fftData[k] = std::hypot (fftData[2 * k], fftData[2 * k + 1]);
+        fftData[k] = magnitude (fftData[2 * k], fftData[2 * k + 1]);
     const float binWidth = (float) currentSampleRate * (1.0f / (float) frameSize);
     updateBandLevels (binWidth, meters);
     updateSpectrum (binWidth, meters);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MeterSet.h"
-#include "dsp/RealTransform.h"
+#include "dsp/pitch/RealTransform.h"
 
 #include <array>
 
@@ -15,6 +15,8 @@ public:
     // band edges never divide by zero.
     void reset (double sampleRate);
     void push (float sample, MeterSet& meters);
+    // Pushes the mean of the buffer's channels, sample by sample, as push would.
+    void pushChannelMean (const juce::AudioBuffer<float>& buffer, MeterSet& meters);
 
 private:
     void analyseFrame (MeterSet& meters);

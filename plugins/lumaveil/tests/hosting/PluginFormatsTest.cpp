@@ -1,4 +1,5 @@
 #include "AudioChecks.h"
+#include "BuiltPlugins.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -8,42 +9,19 @@ using namespace testing_support;
 
 namespace
 {
-struct Format
-{
-    const char* name;
-    const char* identifier; // a VST3 bundle's path, or an LV2 plug-in's URI
-    std::function<std::unique_ptr<juce::AudioPluginFormat>()> create;
-};
-
-std::ostream& operator<< (std::ostream& out, const Format& format) { return out << format.name; }
+using built_plugins::Format;
+using built_plugins::findParameter;
 
 class PluginFormats : public ::testing::TestWithParam<Format>
 {
 protected:
     std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate, int blockSize)
     {
-        format = GetParam().create();
-        juce::OwnedArray<juce::PluginDescription> found;
-        format->findAllTypesForFile (found, GetParam().identifier);
-        if (found.isEmpty())
-            return nullptr;
-        description = *found[0];
-        juce::String error;
-        return format->createInstanceFromDescription (description, sampleRate, blockSize, error);
+        return built_plugins::load (GetParam(), sampleRate, blockSize, &description);
     }
 
-    std::unique_ptr<juce::AudioPluginFormat> format;
     juce::PluginDescription description;
 };
-
-// The formats add parameters of their own (LV2 puts a bypass first), so look ours up by name.
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (64) == name)
-            return p;
-    return nullptr;
-}
 
 float sumOfSquares (const juce::AudioBuffer<float>& buffer)
 {
@@ -119,13 +97,5 @@ TEST_P (PluginFormats, StateSurvivesARoundTripThroughTheHost)
     EXPECT_NE (defaults, state);
 }
 
-INSTANTIATE_TEST_SUITE_P (Built, PluginFormats,
-                          ::testing::Values (Format { "VST3", LUMAVEIL_VST3_PATH, [] { return std::make_unique<juce::VST3PluginFormat>(); } },
-                                             Format { "LV2", LUMAVEIL_LV2_URI, []
-                                                      {
-                                                          auto lv2 = std::make_unique<juce::LV2PluginFormat>();
-                                                          const auto folder = juce::File (LUMAVEIL_LV2_PATH).getParentDirectory();
-                                                          lv2->searchPathsForPlugins (juce::FileSearchPath (folder.getFullPathName()), false, false);
-                                                          return lv2;
-                                                      } }),
+INSTANTIATE_TEST_SUITE_P (Built, PluginFormats, ::testing::Values (built_plugins::vst3, built_plugins::lv2),
                           [] (const auto& info) { return std::string (info.param.name); });

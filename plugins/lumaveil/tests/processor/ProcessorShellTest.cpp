@@ -163,10 +163,11 @@ TEST (ProcessorShell, BlockCounterCountsEveryBlockButNotBypassedOnes)
     processor.processBlock (noChannels, midi);
     EXPECT_EQ (processor.meters.blockCounter.load(), 3);
 
+    normal.clear();
     normal.setSample (0, 10, 0.5f);
     host.process (normal, true);
     EXPECT_EQ (processor.meters.blockCounter.load(), 3);
-    EXPECT_EQ (normal.getSample (0, 10), 0.5f); // bypassed: untouched, no latency
+    EXPECT_EQ (normal.getSample (0, 10 + processor.getLatencySamples()), 0.5f); // bypassed: as late as processed
 }
 
 TEST (ProcessorShell, MonoInputIsCopiedToTheSecondChannel)

@@ -1,6 +1,8 @@
 #include "HostDriver.h"
 #include "LumaveilProcessor.h"
 #include "ParameterAccess.h"
+#include "PluginState.h"
+#include "RingingProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,24 @@ juce::MemoryBlock wrap (const juce::String& xmlText)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
     return block;
+}
+
+// The framework's wrapper around text that is not parsed here: the marker, the length and the text.
+juce::MemoryBlock wrapText (const juce::String& text)
+{
+    const auto bytes = (juce::uint32) text.getNumBytesAsUTF8();
+    const juce::uint32 header[] = { 0x21324356, bytes };
+    juce::MemoryBlock block (header, sizeof (header));
+    block.append (text.toRawUTF8(), bytes + 1);
+    return block;
+}
+
+// A state that is well-formed but far deeper than any state: the framework's parser would overflow the stack.
+juce::String deeplyNested (int depth)
+{
+    return "<LumaveilParameters paramSchema=\"141\"><PARAM id=\"mix\" value=\"0.9\"/>"
+           + juce::String::repeatedString ("<MidiMappings>", depth) + juce::String::repeatedString ("</MidiMappings>", depth)
+           + "</LumaveilParameters>";
 }
 
 std::unique_ptr<juce::XmlElement> unwrap (const juce::MemoryBlock& block)
@@ -68,44 +88,6 @@ std::vector<int> allFields (const LumaveilProcessor& processor)
              processor.advancedOpen.load() };
 }
 
-// A long reverb fed with noise: whether the tail is still there tells whether the engine was reset.
-struct RingingProcessor
-{
-    RingingProcessor()
-    {
-        host.initialise (48000.0);
-        makeDirty (processor);
-        // Wet only and long, with the character stages off: they make sound of their own even from silence.
-        for (const auto& setting : { Setting { "mix", 1.0f }, { "expanse", 30.0f }, { "hiss", 0.0f },
-                                     { "somnar", 0.0f }, { "derez", 0.0f }, { "drive", 0.0f } })
-            setPlainValue (processor, setting.id, setting.value);
-    }
-
-    void excite()
-    {
-        std::minstd_rand random (3);
-        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-        juce::AudioBuffer<float> block (2, 512);
-        for (int b = 0; b < 20; ++b)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < block.getNumSamples(); ++i)
-                    block.setSample (ch, i, noise (random));
-            host.process (block);
-        }
-    }
-
-    float tailLevel()
-    {
-        juce::AudioBuffer<float> silence (2, 512);
-        silence.clear();
-        host.process (silence);
-        return silence.getMagnitude (0, silence.getNumSamples());
-    }
-
-    LumaveilProcessor processor;
-    HostDriver host { processor };
-};
 } // namespace
 
 TEST (PluginState, SaveWritesTheEightRootAttributesInOrderAndOneParamPerParameter)
@@ -157,7 +139,7 @@ TEST (PluginState, SaveRestoreSaveIsIdenticalAndRestoresEveryValueAndField)
 
 TEST (PluginState, RestoreResetsTheEngine)
 {
-    RingingProcessor rig;
+    RingingProcessor rig (makeDirty);
     juce::MemoryBlock state;
     rig.processor.getStateInformation (state);
 
@@ -225,7 +207,7 @@ TEST (PluginState, MigratesOlderSchemasAndLegacyIds)
           { { "shimmer_path", 1.0f }, { "char_pos", 1.0f }, { "derez", 0.25f }, { "char_order", 5.0f } } },
         { "a renamed child is not value-migrated",
           R"(<LumaveilParameters><PARAM id="immersion" value="0"/></LumaveilParameters>)", { { "mix", 0.0f } } },
-        { "a hiss without a value keeps the instance's value",
+        { "a hiss without a value takes its default",
           R"(<LumaveilParameters><PARAM id="hiss"/></LumaveilParameters>)", { { "hiss", 0.0f } } },
         { "values that are not finite numbers restore as defaults",
           R"(<LumaveilParameters paramSchema="141"><PARAM id="mix" value="nan"/><PARAM id="expanse" value="inf"/>
@@ -281,6 +263,25 @@ TEST (PluginState, RestoresTheSevenFieldsFromTheRootAttributes)
     }
 }
 
+// Every parameter entry is saved with a value, even after a state whose entries had none.
+TEST (PluginState, EntriesWithoutAValueAreSavedWithTheirDefault)
+{
+    LumaveilProcessor processor;
+    restore (processor, wrap (R"(<LumaveilParameters paramSchema="141"><PARAM id="hiss"/><PARAM id="mix"/>
+                                   <PARAM id="derez"/><PARAM id="unknown"/></LumaveilParameters>)"));
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const auto xml = unwrap (block);
+    ASSERT_NE (xml, nullptr);
+    for (const auto* child : xml->getChildIterator())
+    {
+        const auto id = child->getStringAttribute ("id");
+        if (id != "unknown")
+            EXPECT_TRUE (child->hasAttribute ("value")) << id;
+    }
+    EXPECT_FLOAT_EQ (plainValue (processor, "mix"), 0.164f);
+}
+
 TEST (PluginState, DropsMidiMappingsAndDirectMidiButKeepsUnknownAttributes)
 {
     LumaveilProcessor processor;
@@ -323,11 +324,13 @@ TEST (PluginState, UnusableDataChangesNothing)
         emptyText,
         notXml,
         wrap ("<OtherPluginState><PARAM id=\"mix\" value=\"0.9\"/></OtherPluginState>"),
+        wrapText (deeplyNested (50000)),
+        wrapText ("<LumaveilParameters><PARAM id=\"mix\" value=\"0.9\"/><?p?>x</LumaveilParameters>"),
     };
 
     for (size_t i = 0; i < std::size (cases); ++i)
     {
-        RingingProcessor rig;
+        RingingProcessor rig (makeDirty);
         const auto values = allValues (rig.processor);
         const auto fields = allFields (rig.processor);
         rig.excite();
@@ -340,8 +343,9 @@ TEST (PluginState, UnusableDataChangesNothing)
     processor.setStateInformation (nullptr, 100);
 }
 
-// Random bytes, every truncation of a real state and random corruptions of it: never a crash, and whatever is
-// restored stays finite and within the parameters' ranges.
+// Random bytes, every truncation of a real state, nesting deep enough to overflow the parser's stack and random
+// corruptions of a real state: never a crash, and whatever is restored stays finite and within the parameters'
+// ranges.
 TEST (PluginState, SurvivesRandomAndTruncatedBlobs)
 {
     LumaveilProcessor source;
@@ -373,6 +377,15 @@ TEST (PluginState, SurvivesRandomAndTruncatedBlobs)
         ASSERT_EQ (allFields (processor), fields) << "cut at " << length;
     }
 
+    // Nesting as deep as a state may be is read; deeper, as text or wrapped, is refused before it is parsed.
+    EXPECT_NE (PluginState::parse (deeplyNested (PluginState::maxNestingDepth - 1)), nullptr);
+    for (int depth : { PluginState::maxNestingDepth, 50000, 1000000 })
+    {
+        EXPECT_EQ (PluginState::parse (deeplyNested (depth)), nullptr) << depth;
+        check (wrapText (deeplyNested (depth)));
+        ASSERT_EQ (allValues (processor), defaults) << depth;
+    }
+
     for (int trial = 0; trial < 300; ++trial)
     {
         juce::MemoryBlock blob (valid);
@@ -402,7 +415,7 @@ TEST (PluginState, SurvivesRandomAndTruncatedBlobs)
 // parameters at once but resets the engine only once the block has ended.
 TEST (PluginState, RestoreWaitsForARunningBlockBeforeResettingTheEngine)
 {
-    RingingProcessor rig;
+    RingingProcessor rig (makeDirty);
     setPlainValue (rig.processor, "dimension", 1.0f);
     juce::MemoryBlock state;
     rig.processor.getStateInformation (state);

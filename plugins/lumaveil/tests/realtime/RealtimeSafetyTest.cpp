@@ -140,8 +140,31 @@ TEST (RealtimeSafety, ABlockLongerThanPreparedIsProcessedInPiecesWithoutAllocati
     EXPECT_GT (difference, 1e-3f);
 }
 
-// A child process processes blocks under strict seccomp, which kills it at its first system call other than
-// read, write or exit.
+// Bypassed blocks, of every length the processor may meet, and the switches between bypassed and processed ones.
+TEST (RealtimeSafety, BypassedBlocksNeverAllocateOrLock)
+{
+    ProcessorRig rig;
+    juce::AudioBuffer<float> storage (2, 3 * largestBlock + 100);
+    std::minstd_rand random (5);
+    juce::MidiBuffer midi;
+    long allocations = 0, locks = 0;
+    for (const int n : { 1, 64, largestBlock, 3 * largestBlock + 100 })
+    {
+        juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), 2, n);
+        fillNoise (block, random);
+        realtime_probe::arm();
+        rig.processor.processBlockBypassed (block, midi);
+        rig.processor.processBlock (block, midi);
+        realtime_probe::disarm();
+        allocations += realtime_probe::allocations();
+        locks += realtime_probe::locks();
+    }
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
+}
+
+// A child process processes blocks, bypassed and not, under strict seccomp, which kills it at its first system
+// call other than read, write or exit.
 TEST (RealtimeSafety, ProcessBlockMakesNoSystemCalls)
 {
     ProcessorRig rig;
@@ -163,7 +186,7 @@ TEST (RealtimeSafety, ProcessBlockMakesNoSystemCalls)
         if (prctl (PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0)
             syscall (SYS_exit, 2);
         for (int b = 0; b < 40; ++b)
-            rig.processor.processBlock (block, midi);
+            b % 4 == 3 ? rig.processor.processBlockBypassed (block, midi) : rig.processor.processBlock (block, midi);
         syscall (SYS_exit, 0);
     }
 

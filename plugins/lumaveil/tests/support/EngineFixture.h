@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AudioChecks.h"
-#include "dsp/LumaveilEngine.h"
+#include "dsp/engine/LumaveilEngine.h"
 
 // Engine-level helpers shared by the engine tests.
 namespace testing_support

@@ -131,7 +131,7 @@ export function SignalFlowPopup({ onClose }: { onClose: () => void }) {
   };
 
   return (
-    <div className="absolute inset-0" style={{ zIndex: 50 }} onClick={onClose} data-signal-flow="">
+    <div className="pointer-events-auto absolute inset-0" style={{ zIndex: 50 }} onClick={onClose} data-signal-flow="">
       <div
         role="dialog"
         aria-label="Signal flow"

@@ -1,16 +1,6 @@
-import type { Browser, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { consoleMessages, launchChromium, openPage, pageErrors, servePage } from "./harness";
-
-let server: Awaited<ReturnType<typeof servePage>>;
-
-beforeAll(async () => {
-  server = await servePage();
-});
-
-afterAll(async () => {
-  await server?.close();
-});
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { consoleMessages, openPage, pageErrors, servedPageAndBrowser } from "./harness";
 
 interface GlRecord {
   draws: number;
@@ -83,14 +73,11 @@ const setHidden = (page: Page, hidden: boolean) =>
 const nebulaMessages = (page: Page) => consoleMessages(page).filter((m) => m.includes("[NebulaBackground]"));
 
 describe("the animated background with WebGL2", () => {
-  let browser: Browser;
-  beforeAll(async () => {
-    browser = await launchChromium();
-  });
-  afterAll(() => browser?.close());
+  const env = servedPageAndBrowser();
+  const open = () => openPage(env.browser, env.server.url, {}, { before: (page) => page.addInitScript(instrumentation) });
 
   it("glows in silence, smoothly without derez and in 7 levels with derez at 1", async () => {
-    const page = await openPage(browser, server.url, {}, instrumentation);
+    const page = await open();
     await page.waitForTimeout(600);
     const smooth = await captureFrame(page);
     expect(smooth.lit).toBeGreaterThan(1000);
@@ -111,7 +98,7 @@ describe("the animated background with WebGL2", () => {
   });
 
   it("draws nothing while the page is hidden, and starts again with one reference frame", async () => {
-    const page = await openPage(browser, server.url, {}, instrumentation);
+    const page = await open();
     await expect.poll(() => page.evaluate(() => window.__gl.draws)).toBeGreaterThan(4);
     await setHidden(page, true);
     const hiddenAt = await page.evaluate(() => window.__gl.draws);
@@ -126,17 +113,15 @@ describe("the animated background with WebGL2", () => {
 });
 
 describe("the animated background without WebGL2", () => {
+  const env = servedPageAndBrowser({ webgl: false });
+
   it("shows the painted layer alone and warns once", async () => {
-    const browser = await launchChromium({ webgl: false });
-    try {
-      const page = await openPage(browser, server.url);
-      await page.waitForTimeout(300);
-      expect(nebulaMessages(page)).toEqual(["warning: [NebulaBackground] WebGL2 unavailable"]);
-      const painted = page.locator("[data-background-host] img");
-      await expect.poll(() => painted.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth > 0)).toBe(true);
-      expect(pageErrors(page)).toEqual([]);
-    } finally {
-      await browser.close();
-    }
+    const page = await openPage(env.browser, env.server.url);
+    await expect.poll(() => nebulaMessages(page)).toEqual(["warning: [NebulaBackground] WebGL2 unavailable"]);
+    const painted = page.locator("[data-background-host] img");
+    await expect.poll(() => painted.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth > 0)).toBe(true);
+    await page.waitForTimeout(300);
+    expect(nebulaMessages(page)).toHaveLength(1);
+    expect(pageErrors(page)).toEqual([]);
   });
 });

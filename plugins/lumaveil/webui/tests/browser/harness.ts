@@ -5,6 +5,7 @@ import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { chromium } from "playwright-core";
 import type { Browser, Page } from "playwright-core";
+import { afterAll, beforeAll } from "vitest";
 import { fakeNativeScript } from "./fakeNative";
 import type { FakeNativeOptions } from "./fakeNative";
 
@@ -61,35 +62,58 @@ export async function launchChromium(options: { webgl?: boolean } = {}): Promise
   });
 }
 
-interface OpenedPage {
-  errors: string[];
-  consoleMessages: string[];
+export interface OpenOptions {
+  viewport?: { width: number; height: number };
+  // runs before the page loads, after the fake native side is installed
+  before?: (page: Page) => Promise<unknown>;
 }
 
-// A fresh page at the design size, with the fake native side unless asked for none, and any script of the test's
-// own run before the page's.
-export async function openPage(browser: Browser, url: string, native: FakeNativeOptions | null = {}, initScript?: string): Promise<Page> {
-  const page = await browser.newPage({ viewport: { width: 1000, height: 900 } });
+// A fresh page at the design width, with the fake native side unless asked for none.
+export async function openPage(browser: Browser, url: string, native: FakeNativeOptions | null = {}, options: OpenOptions = {}): Promise<Page> {
+  const page = await browser.newPage({ viewport: options.viewport ?? { width: 1000, height: 900 } });
   const opened: OpenedPage = { errors: [], consoleMessages: [] };
   page.on("pageerror", (error) => opened.errors.push(error.message));
   page.on("console", (message) => opened.consoleMessages.push(`${message.type()}: ${message.text()}`));
   Object.assign(page, { opened });
   if (native) await page.addInitScript(fakeNativeScript(native));
-  if (initScript) await page.addInitScript(initScript);
+  await options.before?.(page);
   await page.goto(url);
   await page.locator('[data-hv-control="mix"]').waitFor();
   return page;
+}
+
+interface OpenedPage {
+  errors: string[];
+  consoleMessages: string[];
 }
 
 const openedOf = (page: Page) => (page as Page & { opened: OpenedPage }).opened;
 export const pageErrors = (page: Page) => openedOf(page).errors;
 export const consoleMessages = (page: Page) => openedOf(page).consoleMessages;
 
-// Events the page sent, by id.
-export const sentEvents = (page: Page, eventId: string) =>
-  page.evaluate((id) => window.__fakeNative.events.filter((e) => e.eventId === id).map((e) => e.payload), eventId);
-
 export function saveScreenshot(page: Page, name: string) {
   fs.mkdirSync(outputDir, { recursive: true });
   return page.screenshot({ path: path.join(outputDir, name) });
+}
+
+export const control = (page: Page, name: string) => page.locator(`[data-hv-control="${name}"]`);
+
+// The payloads of every event the page sent with that id, in order.
+export const sentPayloads = (page: Page, eventId: string) =>
+  page.evaluate((id) => window.__fakeNative.events.filter((e) => e.eventId === id).map((e) => e.payload), eventId);
+
+export const clearEvents = (page: Page) => page.evaluate(() => { window.__fakeNative.events.length = 0; });
+
+// For a test file: the built page served and chromium started before its tests, both closed after them.
+export function servedPageAndBrowser(options: { webgl?: boolean } = {}) {
+  const env = {} as { browser: Browser; server: Awaited<ReturnType<typeof servePage>> };
+  beforeAll(async () => {
+    env.server = await servePage();
+    env.browser = await launchChromium(options);
+  });
+  afterAll(async () => {
+    await env.browser?.close();
+    await env.server?.close();
+  });
+  return env;
 }

@@ -1,25 +1,13 @@
-import type { Browser, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { beforeAll, describe, expect, it } from "vitest";
 import { FACTORY_PRESET_FOLDERS, FACTORY_PRESET_NAMES } from "../fixtures/factoryPresets";
-import { launchChromium, openPage, pageErrors, saveScreenshot, sentEvents, servePage } from "./harness";
+import { control as marker, openPage, pageErrors, saveScreenshot, sentPayloads, servedPageAndBrowser } from "./harness";
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof servePage>>;
-
-beforeAll(async () => {
-  server = await servePage();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const env = servedPageAndBrowser();
 
 const openWith = (presetNames: string[], presetFolders: string[], presetIndex = 0) =>
-  openPage(browser, server.url, { initialisation: { presetNames, presetFolders, presetIndex } });
+  openPage(env.browser, env.server.url, { initialisation: { presetNames, presetFolders, presetIndex } });
 
-const marker = (page: Page, name: string) => page.locator(`[data-hv-control="${name}"]`);
 const shownName = (page: Page) => marker(page, "preset-name").textContent();
 const options = (page: Page, list: string) => page.getByRole("listbox", { name: list, exact: true }).getByRole("option");
 const optionTexts = (page: Page, list: string) => options(page, list).allTextContents();
@@ -39,7 +27,7 @@ describe("the preset browser", () => {
     await marker(page, "preset-next").click();
     await marker(page, "preset-next").click();
     await expect.poll(() => shownName(page)).toBe("Big Cinema");
-    expect(await sentEvents(page, "loadPreset")).toEqual([22, 0, 1]);
+    expect(await sentPayloads(page, "loadPreset")).toEqual([22, 0, 1]);
   });
 
   it("lists loose presets and folders, and loads a click", async () => {
@@ -56,7 +44,7 @@ describe("the preset browser", () => {
     await saveScreenshot(page, "preset-list.png");
     await options(page, "Presets").filter({ hasText: "VHS Tape" }).click();
     expect(await options(page, "Presets").count()).toBe(0);
-    await expect.poll(() => sentEvents(page, "loadPreset")).toEqual([22, 0, 1, 13]);
+    await expect.poll(() => sentPayloads(page, "loadPreset")).toEqual([22, 0, 1, 13]);
     expect(await shownName(page)).toBe("VHS Tape");
   });
 

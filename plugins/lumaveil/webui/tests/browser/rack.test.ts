@@ -1,22 +1,11 @@
-import type { Browser, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
 import type { FakeNativeOptions, Gesture } from "./fakeNative";
-import { launchChromium, openPage, pageErrors, saveScreenshot, sentEvents, servePage } from "./harness";
+import { openPage, pageErrors, saveScreenshot, sentPayloads, servedPageAndBrowser } from "./harness";
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof servePage>>;
+const env = servedPageAndBrowser();
 
-beforeAll(async () => {
-  server = await servePage();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-const open = (native: FakeNativeOptions = {}) => openPage(browser, server.url, native);
+const open = (native: FakeNativeOptions = {}) => openPage(env.browser, env.server.url, native);
 const heading = (page: Page, key: string) => page.locator(`[data-section-heading="${key}"]`);
 
 // The sections from left to right, by where their headings are drawn.
@@ -45,12 +34,12 @@ describe("the section rack", () => {
     await pressAndMove(page, "shimmer", 120);
     expect(await page.locator('[data-section="shimmer"]').evaluate((el) => el.style.zIndex)).toBe("30");
     await saveScreenshot(page, "rack-mid-drag.png");
-    expect(await sentEvents(page, "setRackOrder")).toEqual([]);
+    expect(await sentPayloads(page, "setRackOrder")).toEqual([]);
     // From the Shimmer slot's axis (276.1) onto the middle one (500).
     const box = (await heading(page, "shimmer").boundingBox())!;
     await page.mouse.move(box.x + box.width / 2 + 224 - 120, box.y + box.height / 2, { steps: 4 });
     await page.mouse.up();
-    expect(await sentEvents(page, "setRackOrder")).toEqual([{ shimmerLoop: false, charPos: 2 }]);
+    expect(await sentPayloads(page, "setRackOrder")).toEqual([{ shimmerLoop: false, charPos: 2 }]);
     await expect.poll(() => page.evaluate(() => [window.__fakeNative.values.shimmer_path, window.__fakeNative.values.char_pos])).toEqual([0, 2]);
     await expect.poll(() => shownOrder(page)).toEqual(["reverb", "shimmer", "character"]);
     expect(pageErrors(page)).toEqual([]);
@@ -63,7 +52,7 @@ describe("the section rack", () => {
     await pressAndMove(page, "character", 40, 0);
     await page.mouse.up();
     await page.waitForTimeout(50);
-    expect(await sentEvents(page, "setRackOrder")).toEqual([]);
+    expect(await sentPayloads(page, "setRackOrder")).toEqual([]);
     expect(await shownOrder(page)).toEqual(["character", "shimmer", "reverb"]);
   });
 
@@ -71,7 +60,7 @@ describe("the section rack", () => {
     const page = await open({ ...shimmerThenCharacterLast, confirmRackOrder: false });
     await pressAndMove(page, "character", -460);
     await page.mouse.up();
-    expect(await sentEvents(page, "setRackOrder")).toEqual([{ shimmerLoop: true, charPos: 0 }]);
+    expect(await sentPayloads(page, "setRackOrder")).toEqual([{ shimmerLoop: true, charPos: 0 }]);
     const dropped = Date.now();
     await expect.poll(() => shownOrder(page)).toEqual(["character", "shimmer", "reverb"]);
     await expect.poll(() => shownOrder(page), { timeout: 3000 }).toEqual(["shimmer", "reverb", "character"]);
@@ -98,9 +87,14 @@ describe("the signal-flow popup", () => {
     if (release) await page.mouse.up();
   }
 
+  const openPopup = async () => {
+    const page = await open({ initialisation: { advancedOpen: true } });
+    await page.locator("[data-hv-signal-flow]").click();
+    return page;
+  };
+
   it("reorders the stages and sets char_order inside one gesture once the word has settled", async () => {
-    const page = await open();
-    await page.getByRole("button", { name: "Signal flow" }).click();
+    const page = await openPopup();
     const dialog = page.getByRole("dialog", { name: "Signal flow" });
     expect(await dialog.getByRole("button").allTextContents()).toEqual(["DRIVE", "SOMNAR", "DEREZ"]);
     expect(await word(page, "drive").getAttribute("aria-label")).toBe("DRIVE — slot 1 of 3, drag to reorder");
@@ -117,29 +111,29 @@ describe("the signal-flow popup", () => {
       { id: "char_order", type: "end" },
     ]);
     expect([await slotOf(page, "somnar"), await slotOf(page, "derez"), await slotOf(page, "drive")]).toEqual([1, 2, 3]);
-    await expect.poll(() => page.locator('[data-routing="char_order"]').textContent()).toBe("CHARACTER ORDER: SOMNAR → DEREZ → DRIVE");
 
     // A press that moves less than 4 pixels is no drag; a click outside the card closes the popup.
     await dragWord(page, "somnar", 3);
     await page.waitForTimeout(300);
     expect((await charOrderGestures(page)).length).toBe(3);
-    await page.mouse.click(100, 700);
+    await page.mouse.click(60, 620);
     expect(await dialog.count()).toBe(0);
   });
 
   it("closes on Escape, which goes no further, and commits a drop that is still settling", async () => {
-    const page = await open();
+    const page = await openPopup();
     await page.evaluate(() => {
       (window as Window & { escapes?: number }).escapes = 0;
       window.addEventListener("keydown", (event) => {
         if (event.key === "Escape") (window as Window & { escapes?: number }).escapes! += 1;
       });
     });
-    await page.getByRole("button", { name: "Signal flow" }).click();
     await dragWord(page, "derez", -80);
     await page.keyboard.press("Escape");
     expect(await page.getByRole("dialog", { name: "Signal flow" }).count()).toBe(0);
+    // The advanced panel stays open: the popup took the key for itself.
     expect(await page.evaluate(() => (window as Window & { escapes?: number }).escapes)).toBe(0);
+    expect(await page.locator("[data-panel=advanced]").count()).toBe(1);
     await expect.poll(() => charOrderGestures(page)).toEqual([
       { id: "char_order", type: "start" },
       { id: "char_order", type: "value", value: 1 },

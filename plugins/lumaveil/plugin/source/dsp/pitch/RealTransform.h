@@ -1,0 +1,51 @@
+#pragma once
+
+#include "FftwRealTransform.h"
+#include "FrameworkRealTransform.h"
+
+#include <memory>
+#include <new>
+
+// Real transforms of 2^order points (order 4 or more) between the unit's own two arrays: `samples` and the
+// bins 0..size / 2 as (re, im) pairs, in the layout of the framework's real-only transforms, the inverse scaled
+// by 1 / size and blind to the imaginary parts of DC and Nyquist. FFTW computes them where the system has it,
+// the framework's FFT otherwise. Construction plans the transforms and is not real-time safe; the transforms
+// allocate nothing and make no system calls.
+class RealTransform
+{
+public:
+    enum class Engine { fftwWhereAvailable, framework };
+
+    explicit RealTransform (int order, Engine engine = Engine::fftwWhereAvailable);
+
+    bool usesFftw() const { return fftw != nullptr; }
+
+    // size floats.
+    float* samples() { return sampleArray; }
+    // size + 2 floats, then spare room for a loop over groups of eight bins to run past the last bin.
+    float* bins() { return binArray; }
+
+    // samples to bins; the samples are kept.
+    void forward();
+    // bins to samples; the bins are lost.
+    void inverse();
+
+    // `data` holds at least size + 2 floats: the real input in, the size / 2 + 1 bins out.
+    void forward (float* data);
+
+private:
+    static constexpr std::align_val_t alignment { 64 };
+    struct AlignedDelete
+    {
+        void operator() (float* storage) const { ::operator delete[] (storage, alignment); }
+    };
+
+    int size;
+    std::unique_ptr<float[], AlignedDelete> storage;
+    float* sampleArray;
+    float* binArray;
+
+    // Exactly one of them.
+    std::unique_ptr<FftwRealTransform> fftw;
+    std::unique_ptr<FrameworkRealTransform> framework;
+};

@@ -1,0 +1,71 @@
+#include "ReverbCoreHost.h"
+
+#include "ReverbCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+ReverbCoreHost::ReverbCoreHost() = default;
+ReverbCoreHost::~ReverbCoreHost() = default;
+
+void ReverbCoreHost::prepare (double newSampleRate, int newMaximumBlockSize)
+{
+    sampleRate = newSampleRate;
+    maximumBlockSize = std::max (newMaximumBlockSize, 0);
+
+    core.reset();
+    core = std::make_unique<_ReverbCore>();
+    core->setSampleRate (sampleRate);
+    core->clear();
+
+    for (auto* staging : { &inputLeft, &inputRight, &outputLeft, &outputRight })
+        staging->assign ((size_t) maximumBlockSize, 0.0f);
+}
+
+void ReverbCoreHost::clear()
+{
+    if (core != nullptr)
+        core->clear();
+}
+
+void ReverbCoreHost::applySettings (const ReverbCoreSettings& settings)
+{
+    if (core != nullptr)
+        core->settings = settings;
+}
+
+void ReverbCoreHost::process (double* left, double* right, int numSamples)
+{
+    if (core == nullptr || maximumBlockSize == 0)
+        return;
+
+    // Longer buffers than prepared are run in prepared-size chunks rather than overrunning the staging arrays.
+    for (int start = 0; start < numSamples; start += maximumBlockSize)
+        processChunk (left + start, right + start, std::min (maximumBlockSize, numSamples - start));
+}
+
+void ReverbCoreHost::processChunk (double* left, double* right, int numSamples)
+{
+    // A non-finite input sample would ring in the loop forever; it enters as silence instead.
+    const auto stage = [] (double sample)
+    {
+        const auto narrowed = (float) sample;
+        return std::isfinite (narrowed) ? narrowed : 0.0f;
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        inputLeft[(size_t) i] = stage (left[i]);
+        inputRight[(size_t) i] = stage (right[i]);
+    }
+
+    const float* const inputs[] = { inputLeft.data(), inputRight.data() };
+    float* const outputs[] = { outputLeft.data(), outputRight.data() };
+    core->process (numSamples, inputs, outputs);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = outputLeft[(size_t) i];
+        right[i] = outputRight[(size_t) i];
+    }
+}

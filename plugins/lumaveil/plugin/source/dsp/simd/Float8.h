@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Float4.h"
+
+#include <cstring>
+
+// Eight float lanes for the spectral loops' AVX2 build, in GCC's generic vector types, with the operations and
+// rounding of Float4 lane by lane. Only the AVX2 build of a dispatched loop takes them (Avx2::floatLanes);
+// FloatLanes<N> names the lane type of N lanes.
+namespace simd
+{
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+
+struct Mask8
+{
+    typedef int Bits __attribute__ ((vector_size (32)));
+    Bits bits;
+};
+
+struct Float8
+{
+    typedef float Lanes __attribute__ ((vector_size (32)));
+    typedef int Ints __attribute__ ((vector_size (32)));
+    Lanes lanes;
+
+    static Float8 broadcast (float x) { return { Lanes {} + x }; }
+
+    static Float8 load (const float* source)
+    {
+        Float8 x;
+        std::memcpy (&x.lanes, source, sizeof x.lanes);
+        return x;
+    }
+
+    void store (float* destination) const { std::memcpy (destination, &lanes, sizeof lanes); }
+
+    // (re, im) pairs of eight bins in and out of separate lanes.
+    static void loadPairs (const float* source, Float8& first, Float8& second)
+    {
+        const Lanes low = load (source).lanes, high = load (source + 8).lanes;
+        first = { __builtin_shufflevector (low, high, 0, 2, 4, 6, 8, 10, 12, 14) };
+        second = { __builtin_shufflevector (low, high, 1, 3, 5, 7, 9, 11, 13, 15) };
+    }
+
+    static void storePairs (float* destination, Float8 first, Float8 second)
+    {
+        const Lanes low = __builtin_shufflevector (first.lanes, second.lanes, 0, 8, 1, 9, 2, 10, 3, 11);
+        const Lanes high = __builtin_shufflevector (first.lanes, second.lanes, 4, 12, 5, 13, 6, 14, 7, 15);
+        Float8 { low }.store (destination);
+        Float8 { high }.store (destination + 8);
+    }
+
+    friend Float8 operator+ (Float8 a, Float8 b) { return { a.lanes + b.lanes }; }
+    friend Float8 operator- (Float8 a, Float8 b) { return { a.lanes - b.lanes }; }
+    friend Float8 operator* (Float8 a, Float8 b) { return { a.lanes * b.lanes }; }
+    friend Float8 operator/ (Float8 a, Float8 b) { return { a.lanes / b.lanes }; }
+    friend Mask8 operator> (Float8 a, Float8 b) { return { a.lanes > b.lanes }; }
+    friend Mask8 operator<= (Float8 a, Float8 b) { return { a.lanes <= b.lanes }; }
+    friend Mask8 operator>= (Float8 a, Float8 b) { return { a.lanes >= b.lanes }; }
+    friend Mask8 operator== (Float8 a, Float8 b) { return { a.lanes == b.lanes }; }
+};
+
+inline Float8 select (Mask8 m, Float8 ifSet, Float8 ifClear) { return { m.bits ? ifSet.lanes : ifClear.lanes }; }
+
+inline Float8 abs (Float8 x) { return { (Float8::Lanes) ((Float8::Ints) x.lanes & 0x7fffffff) }; }
+// As the SSE instructions: the second operand when either is NaN.
+inline Float8 min (Float8 a, Float8 b) { return { a.lanes < b.lanes ? a.lanes : b.lanes }; }
+inline Float8 max (Float8 a, Float8 b) { return { a.lanes > b.lanes ? a.lanes : b.lanes }; }
+
+// Correctly rounded: each half through the four-lane instruction, so no target-specific built-in is needed.
+inline Float8 sqrt (Float8 x)
+{
+    const __m128 low = __builtin_shufflevector (x.lanes, x.lanes, 0, 1, 2, 3);
+    const __m128 high = __builtin_shufflevector (x.lanes, x.lanes, 4, 5, 6, 7);
+    return { __builtin_shufflevector (_mm_sqrt_ps (low), _mm_sqrt_ps (high), 0, 1, 2, 3, 4, 5, 6, 7) };
+}
+
+// Towards zero; for |x| < 2^31.
+inline Float8 truncate (Float8 x) { return { __builtin_convertvector (__builtin_convertvector (x.lanes, Float8::Ints), Float8::Lanes) }; }
+
+inline Float8 copySign (Float8 magnitude, Float8 sign)
+{
+    const auto bits = ((Float8::Ints) magnitude.lanes & 0x7fffffff) | ((Float8::Ints) sign.lanes & (int) 0x80000000);
+    return { (Float8::Lanes) bits };
+}
+
+// Set where the sign bit is, so also for -0.
+inline Mask8 signBitSet (Float8 x) { return { (Float8::Ints) x.lanes >> 31 }; }
+
+#endif
+
+template <int Lanes>
+struct FloatLanesOf;
+
+template <>
+struct FloatLanesOf<4>
+{
+    using Type = Float4;
+};
+
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+template <>
+struct FloatLanesOf<8>
+{
+    using Type = Float8;
+};
+#endif
+
+template <int Lanes>
+using FloatLanes = typename FloatLanesOf<Lanes>::Type;
+} // namespace simd
