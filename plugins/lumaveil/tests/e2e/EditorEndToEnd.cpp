@@ -151,8 +151,13 @@ constexpr const char* setDrawMode = R"js(
         };
     }
     window.__lvDrawMode = mode === "hidden" ? "full" : mode;
-    Object.defineProperty (document, "visibilityState", { configurable: true, get: () => mode === "hidden" ? "hidden" : "visible" });
-    document.dispatchEvent (new Event ("visibilitychange"));
+    const toldHidden = Object.hasOwn (document, "visibilityState");
+    if (mode === "hidden")
+        Object.defineProperty (document, "visibilityState", { configurable: true, get: () => "hidden" });
+    else
+        delete document.visibilityState;
+    if (toldHidden !== (mode === "hidden"))
+        document.dispatchEvent (new Event ("visibilitychange"));
     return mode;
 })
 )js";
@@ -426,10 +431,13 @@ private:
         });
     }
 
+    enum class WindowState { shown, hidden, minimised };
+
     struct CostScenario
     {
         juce::String label;
-        int width; // 0: hidden, -1: minimised
+        int width;
+        WindowState window;
         juce::String drawMode;
     };
 
@@ -437,14 +445,15 @@ private:
     {
         player = std::make_unique<TestSignalPlayer> (*processor);
         player->startThread (juce::Thread::Priority::high);
-        scenarios = { { "1000 x 494, visible", 1000, "full" },
-                      { "2000 x 988, visible", 2000, "full" },
-                      { "window hidden", 0, "full" },
-                      { "window minimised", -1, "full" },
-                      { "page told it is hidden", 1000, "hidden" },
-                      { "1000 x 494, update pass only", 1000, "update" },
-                      { "1000 x 494, display pass only", 1000, "display" },
-                      { "1000 x 494, no background drawing", 1000, "none" } };
+        using enum WindowState;
+        scenarios = { { "1000 x 494, visible", 1000, shown, "full" },
+                      { "2000 x 988, visible", 2000, shown, "full" },
+                      { "1000 x 494, window hidden", 1000, hidden, "full" },
+                      { "1000 x 494, window minimised", 1000, minimised, "full" },
+                      { "1000 x 494, page told it is hidden", 1000, shown, "hidden" },
+                      { "1000 x 494, update pass only", 1000, shown, "update" },
+                      { "1000 x 494, display pass only", 1000, shown, "display" },
+                      { "1000 x 494, no background drawing", 1000, shown, "none" } };
         step = [this] { waitForBackground ([this] { step = [this] { measureNextScenario(); }; }); };
     }
 
@@ -455,10 +464,11 @@ private:
             return finish ({});
         const auto scenario = scenarios[nextScenario++];
         progress = "measuring the background's cost: " + scenario.label;
-        window->setVisible (scenario.width != 0);
-        window->setMinimised (scenario.width < 0);
-        if (scenario.width > 0)
-            editor->setSize (scenario.width, juce::roundToInt (scenario.width * 0.494));
+        window->setVisible (true);
+        window->setMinimised (false);
+        editor->setSize (scenario.width, juce::roundToInt (scenario.width * 0.494));
+        window->setVisible (scenario.window != WindowState::hidden);
+        window->setMinimised (scenario.window == WindowState::minimised);
         evaluate (juce::String (setDrawMode) + "(\"" + scenario.drawMode + "\")", [this, scenario] (const juce::String&)
         {
             juce::Timer::callAfterDelay (costSettleMs, [this, scenario]
@@ -469,12 +479,12 @@ private:
                     juce::Timer::callAfterDelay (costMeasureMs, [this, scenario, before, drawsBefore]
                     {
                         const auto usage = DescendantCpu::usage (before, DescendantCpu::sample(), costMeasureMs / 1000.0);
-                        evaluate ("String (window.__lvDraws)", [this, scenario, usage, drawsBefore] (const juce::String& drawsAfter)
+                        evaluate ("window.__lvDraws + ' ' + document.visibilityState", [this, scenario, usage, drawsBefore] (const juce::String& after)
                         {
-                            const auto framesPerSecond = (drawsAfter.getIntValue() - drawsBefore.getIntValue()) / 2.0
+                            const auto framesPerSecond = (after.getIntValue() - drawsBefore.getIntValue()) / 2.0
                                                          / (costMeasureMs / 1000.0);
-                            std::printf ("background cost, %s: %s; %.1f frames drawn a second\n", scenario.label.toRawUTF8(),
-                                         usage.toRawUTF8(), framesPerSecond);
+                            std::printf ("background cost, %s: %s; %.1f frames drawn a second, page %s\n", scenario.label.toRawUTF8(),
+                                         usage.toRawUTF8(), framesPerSecond, after.fromFirstOccurrenceOf (" ", false, false).toRawUTF8());
                             std::fflush (stdout);
                             step = [this] { measureNextScenario(); };
                         });
