@@ -143,14 +143,24 @@ export interface UpdateUniforms {
   frameScale: number;
 }
 
+// Binds a pass's target and program, with the dye texture to read as its sampler "uDye".
+function beginPass(gl: GL, target: WebGLFramebuffer | null, width: number, height: number, program: WebGLProgram, dye: DyeTarget, dyeAt: WebGLUniformLocation | null) {
+  gl.bindFramebuffer(gl.FRAMEBUFFER, target);
+  gl.viewport(0, 0, width, height);
+  gl.useProgram(program);
+  gl.activeTexture(gl.TEXTURE0);
+  gl.bindTexture(gl.TEXTURE_2D, dye.texture);
+  gl.uniform1i(dyeAt, 0);
+}
+
+function drawTriangle(gl: GL, programs: NebulaPrograms) {
+  gl.bindVertexArray(programs.vertexArray);
+  gl.drawArrays(gl.TRIANGLES, 0, 3);
+}
+
 export function drawUpdate(gl: GL, programs: NebulaPrograms, read: DyeTarget, write: DyeTarget, u: UpdateUniforms): void {
   const at = programs.updateUniforms;
-  gl.bindFramebuffer(gl.FRAMEBUFFER, write.framebuffer);
-  gl.viewport(0, 0, DYE_W, DYE_H);
-  gl.useProgram(programs.update);
-  gl.activeTexture(gl.TEXTURE0);
-  gl.bindTexture(gl.TEXTURE_2D, read.texture);
-  gl.uniform1i(at.uDye!, 0);
+  beginPass(gl, write.framebuffer, DYE_W, DYE_H, programs.update, read, at.uDye!);
   gl.uniform1f(at.uTime!, u.time);
   gl.uniform1f(at.uCurlScale!, u.curlScale);
   gl.uniform1f(at.uDissipation!, u.dissipation);
@@ -162,8 +172,7 @@ export function drawUpdate(gl: GL, programs: NebulaPrograms, read: DyeTarget, wr
   gl.uniform1f(at.uReadScale!, u.readScale);
   gl.uniform1f(at.uWriteScale!, u.writeScale);
   gl.uniform1f(at.uFrameScale!, u.frameScale);
-  gl.bindVertexArray(programs.vertexArray);
-  gl.drawArrays(gl.TRIANGLES, 0, 3);
+  drawTriangle(gl, programs);
 }
 
 export interface DisplayUniforms {
@@ -173,29 +182,22 @@ export interface DisplayUniforms {
   cell: number;
 }
 
-export function drawDisplay(gl: GL, programs: NebulaPrograms, source: DyeTarget, width: number, height: number, u: DisplayUniforms): void {
-  const at = programs.displayUniforms;
-  gl.bindFramebuffer(gl.FRAMEBUFFER, null);
-  gl.viewport(0, 0, width, height);
-  gl.clearColor(0, 0, 0, 0);
-  gl.clear(gl.COLOR_BUFFER_BIT);
-  gl.useProgram(programs.display);
-  gl.activeTexture(gl.TEXTURE0);
-  gl.bindTexture(gl.TEXTURE_2D, source.texture);
-  gl.uniform1i(at.uDye!, 0);
-  gl.uniform1f(at.uHigh!, u.high);
-  gl.uniform1f(at.uReadScale!, u.readScale);
-  gl.uniform1f(at.uLevels!, u.levels);
-  gl.uniform1f(at.uCell!, u.cell);
-  gl.bindVertexArray(programs.vertexArray);
-  gl.drawArrays(gl.TRIANGLES, 0, 3);
-}
-
 export function clearCanvas(gl: GL, width: number, height: number): void {
   gl.bindFramebuffer(gl.FRAMEBUFFER, null);
   gl.viewport(0, 0, width, height);
   gl.clearColor(0, 0, 0, 0);
   gl.clear(gl.COLOR_BUFFER_BIT);
+}
+
+export function drawDisplay(gl: GL, programs: NebulaPrograms, source: DyeTarget, width: number, height: number, u: DisplayUniforms): void {
+  const at = programs.displayUniforms;
+  clearCanvas(gl, width, height);
+  beginPass(gl, null, width, height, programs.display, source, at.uDye!);
+  gl.uniform1f(at.uHigh!, u.high);
+  gl.uniform1f(at.uReadScale!, u.readScale);
+  gl.uniform1f(at.uLevels!, u.levels);
+  gl.uniform1f(at.uCell!, u.cell);
+  drawTriangle(gl, programs);
 }
 
 export function disposeDyeTargets(gl: GL, targets: readonly DyeTarget[]): void {

@@ -6,7 +6,7 @@ import { useJuceBackedState } from "../hooks/useJuceBackedState";
 import { ts } from "../theme";
 import { CategoryItem } from "./CategoryItem";
 import { LoosePresetItem } from "./LoosePresetItem";
-import { PresetItem } from "./PresetItem";
+import { PresetOption } from "./PresetOption";
 import { PresetList } from "./PresetList";
 import { nearestScrollTop } from "./presetMetrics";
 import { CAT_W, NAME_BUTTON_W, PRESET_W } from "./presetLayout";
@@ -148,7 +148,7 @@ export function PresetSelector({ textSize, nameColor, arrowColor }: PresetSelect
           </PresetList>
           <PresetList label="Presets" listRef={rightRef} width={PRESET_W} height={bodyHeight} revision={shownCategory} divided>
             {listed.map((preset) => (
-              <PresetItem key={preset.index} preset={preset} loaded={preset.index === loaded} text={text} onLoad={loadAndClose} />
+              <PresetOption key={preset.index} column="listed" preset={preset} loaded={preset.index === loaded} text={text} onLoad={loadAndClose} />
             ))}
           </PresetList>
         </div>

@@ -1,14 +1,15 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { PointerEvent as ReactPointerEvent, RefObject } from "react";
+import { useEndOnLeave } from "../hooks/useEndOnLeave";
+import { releasePointerGesture } from "../lib/pointerGesture";
+import type { PointerGesture } from "../lib/pointerGesture";
 import { useUiScale } from "../stage/StageScale";
 import { WHITE } from "../theme";
 import { thumbDragScrollTop, thumbGeometry } from "./presetMetrics";
 import type { ThumbGeometry } from "./presetMetrics";
 import { BAR_W, BAR_W_ACTIVE, SCROLL_GUTTER_W } from "./presetLayout";
 
-interface Drag {
-  pointerId: number;
-  element: Element;
+interface Drag extends PointerGesture {
   startY: number;
   startScroll: number;
   travel: number;
@@ -44,19 +45,11 @@ export function ScrollThumb({ target, revision }: { target: RefObject<HTMLElemen
     const d = drag.current;
     if (!d) return;
     drag.current = null;
-    if (d.element.hasPointerCapture(d.pointerId)) d.element.releasePointerCapture(d.pointerId);
+    releasePointerGesture(d);
     setDragging(false);
   }, []);
 
-  useEffect(() => {
-    if (!dragging) return;
-    window.addEventListener("blur", endDrag);
-    document.addEventListener("visibilitychange", endDrag);
-    return () => {
-      window.removeEventListener("blur", endDrag);
-      document.removeEventListener("visibilitychange", endDrag);
-    };
-  }, [dragging, endDrag]);
+  useEndOnLeave(dragging, endDrag);
 
   if (!geometry) return null;
 

@@ -3,6 +3,8 @@ import type { CSSProperties, PointerEvent as ReactPointerEvent } from "react";
 import { controlParameterIndexAttr } from "../bridge/controlParameterIndex";
 import { useFocusReadout } from "../controls/Footer";
 import { showGrabbingCursor } from "../lib/grabbingCursor";
+import { releasePointerGesture } from "../lib/pointerGesture";
+import type { PointerGesture } from "../lib/pointerGesture";
 import type { StageKey } from "../params/charOrder";
 import { useUiScale } from "../stage/StageScale";
 import { HIGHLIGHT, STROKE_GREY, WHITE, ts } from "../theme";
@@ -21,11 +23,8 @@ const CARD_TOP = POPUP_CENTRE.y - POPUP_H / 2;
 const inCardX = (x: number) => x - CARD_LEFT - CARD_BORDER;
 const inCardY = (y: number) => y - CARD_TOP - CARD_BORDER;
 
-interface Gesture {
+interface Gesture extends PointerGesture {
   drag: StageDrag;
-  pointerId: number;
-  element: Element;
-  restoreCursor?: () => void;
 }
 
 interface ShownDrag {
@@ -63,8 +62,7 @@ export function SignalFlowPopup({ onClose }: { onClose: () => void }) {
     const g = gesture.current;
     if (!g) return;
     gesture.current = null;
-    if (g.element.hasPointerCapture(g.pointerId)) g.element.releasePointerCapture(g.pointerId);
-    g.restoreCursor?.();
+    releasePointerGesture(g);
     if (!g.drag.started) {
       setShown(null);
       setLiveChain(null);

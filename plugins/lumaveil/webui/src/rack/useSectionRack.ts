@@ -2,20 +2,20 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { PointerEvent as ReactPointerEvent } from "react";
 import { emitToBackend, isNativeBridgeAvailable } from "../bridge/backend";
 import { setNormalised, sliderState } from "../bridge/sliders";
+import { useEndOnLeave } from "../hooks/useEndOnLeave";
 import { usePendingOrder } from "../hooks/usePendingOrder";
 import { useJuceSlider } from "../hooks/useJuceSlider";
 import { showGrabbingCursor } from "../lib/grabbingCursor";
+import { releasePointerGesture } from "../lib/pointerGesture";
+import type { PointerGesture } from "../lib/pointerGesture";
 import { useUiScale } from "../stage/StageScale";
 import { HOME_AXIS, PENDING_TIMEOUT_MS, SLOT_AXES } from "./rackLayout";
 import type { SectionKey } from "./rackLayout";
 import { moveRackDrag, orderFromParams, pressRackDrag, rackCommit, rackPairOf } from "./rackOrder";
 import type { RackDrag, RackOrder, RackPair } from "./rackOrder";
 
-interface Gesture {
+interface Gesture extends PointerGesture {
   drag: RackDrag;
-  pointerId: number;
-  element: Element;
-  restoreCursor?: () => void;
 }
 
 // Tells the plug-in of a rack change; outside the plug-in the page moves the two parameters itself.
@@ -49,8 +49,7 @@ export function useSectionRack() {
     const g = gesture.current;
     if (!g) return;
     gesture.current = null;
-    if (g.element.hasPointerCapture(g.pointerId)) g.element.releasePointerCapture(g.pointerId);
-    g.restoreCursor?.();
+    releasePointerGesture(g);
     setShownDrag(null);
     if (!g.drag.started) return;
     const result = rackCommit(g.drag.working, latest.current.atRest, latest.current.confirmed);
@@ -60,16 +59,7 @@ export function useSectionRack() {
   }, [setPending]);
 
   // A drag also ends, and commits, when the window loses focus or the document's visibility changes.
-  const dragging = shownDrag !== null;
-  useEffect(() => {
-    if (!dragging) return;
-    window.addEventListener("blur", endDrag);
-    document.addEventListener("visibilitychange", endDrag);
-    return () => {
-      window.removeEventListener("blur", endDrag);
-      document.removeEventListener("visibilitychange", endDrag);
-    };
-  }, [dragging, endDrag]);
+  useEndOnLeave(shownDrag !== null, endDrag);
 
   useEffect(() => endDrag, [endDrag]);
 
