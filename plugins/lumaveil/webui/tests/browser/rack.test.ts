@@ -68,6 +68,19 @@ describe("the section rack", () => {
   });
 });
 
+describe("the section rack outside the plug-in", () => {
+  it("moves its two parameters itself, so the dropped order stays", async () => {
+    const page = await openPage(env.browser, env.server.url, null);
+    expect(await shownOrder(page)).toEqual(["character", "shimmer", "reverb"]);
+    await pressAndMove(page, "character", 230);
+    await page.mouse.up();
+    await expect.poll(() => shownOrder(page)).toEqual(["shimmer", "character", "reverb"]);
+    await page.waitForTimeout(1700);
+    expect(await shownOrder(page)).toEqual(["shimmer", "character", "reverb"]);
+    expect(pageErrors(page)).toEqual([]);
+  });
+});
+
 describe("the signal-flow popup", () => {
   const word = (page: Page, stage: string) => page.locator(`[data-stage="${stage}"]`);
   const slotOf = async (page: Page, stage: string) => {
