@@ -12,6 +12,10 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export default defineConfig({
   base: "./",
   plugins: [react(), tailwindcss()],
+  define: {
+    // The maker's web site, without a trailing slash; the plug-in's allowed link prefixes must admit it.
+    __LUMAVEIL_MAKER_SITE__: JSON.stringify(process.env.LUMAVEIL_MAKER_SITE ?? "https://halvorne.audio"),
+  },
   publicDir: path.join(generatedDir, "public"),
   resolve: {
     alias: {

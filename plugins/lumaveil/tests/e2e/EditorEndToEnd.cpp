@@ -1,11 +1,15 @@
 // Opens the plug-in's editor in a window on the real embedded page and waits for its first paint; then moves a
-// parameter from the page and one from the processor, round-trips page events through the bridge and keeps a
-// screenshot. Prints the page archive's size, the times from opening the editor to the page's first paint and to
-// everything loaded, and the web process's memory.
+// parameter from the page and one from the processor, round-trips page events through the bridge, opens the
+// advanced panel from the page and sees the window follow, checks the About panel's links against the plug-in's
+// allowed prefixes and keeps a screenshot. Then it reopens the editor at a saved width with the advanced panel
+// open, as a host would after reloading a project, and keeps a second screenshot. Prints the page archive's size,
+// the times from opening the editor to the page's first paint and to everything loaded, and the web process's
+// memory.
 // Usage: lumaveil_editor_e2e OUTPUT_FOLDER (needs an X display; run-editor-e2e.sh starts one).
 
 #include "LumaveilEditor.h"
 #include "LumaveilProcessor.h"
+#include "web/ExternalLinks.h"
 #include "web/WebAssetServer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -78,7 +82,7 @@ constexpr const char* readPageTexts = R"js(
 })()
 )js";
 
-// Listens for the native side's events, then asks for preset 3 and the advanced design height.
+// Listens for the native side's events, then asks for preset 3 and opens the advanced panel with its button.
 constexpr const char* sendEvents = R"js(
 (function () {
     const backend = window.__JUCE__.backend;
@@ -91,7 +95,7 @@ constexpr const char* sendEvents = R"js(
             window.__lvMeters.push (Object.keys (payload).join (",") + " spectrum " + payload.spectrum.length);
     });
     backend.emitEvent ("loadPreset", 3);
-    backend.emitEvent ("setEditorDesignHeight", 794);
+    document.querySelector ("[data-hv-control=advanced]").click();
     const data = window.__JUCE__.initialisationData;
     return [data.pluginVersion[0], data.presetNames[0][3], data.paramIndices[0].char_order, data.__juce__sliders.length].join ("|");
 })()
@@ -99,8 +103,50 @@ constexpr const char* sendEvents = R"js(
 
 constexpr const char* readAnswers = R"js(
 JSON.stringify ({ events: window.__lvEvents, meters: window.__lvMeters, title: document.title,
-                 charset: document.characterSet, contentType: document.contentType })
+                 charset: document.characterSet, contentType: document.contentType,
+                 advancedPanel: document.querySelector ("[data-panel=advanced]") !== null })
 )js";
+
+// Opens the About panel from the maker's logo and answers the addresses its two links would open, once it shows.
+constexpr const char* readAboutLinks = R"js(
+(function () {
+    const links = [...document.querySelectorAll ("[role=dialog] [data-href]")].map ((link) => link.dataset.href);
+    if (links.length === 0)
+        document.querySelector ("[aria-label='About Halvorne']").click();
+    return JSON.stringify (links);
+})()
+)js";
+
+// Escape, as a key press sends it to the page: the About panel closes and the advanced panel stays.
+constexpr const char* closeAbout = R"js(
+(function () {
+    if (document.querySelector ("[role=dialog]") !== null)
+        document.body.dispatchEvent (new KeyboardEvent ("keydown", { key: "Escape", bubbles: true }));
+    return JSON.stringify ({ closed: document.querySelector ("[role=dialog]") === null,
+                             advancedPanel: document.querySelector ("[data-panel=advanced]") !== null });
+})()
+)js";
+
+// How the reopened page lays its stage out, and where the mix slider tells its pointer handling it is (the
+// rectangle corrected for the stage's zoom).
+constexpr const char* readStage = R"js(
+(function () {
+    const layer = document.querySelector ("[data-stage-layer=content]");
+    const mix = document.querySelector ("[data-hv-control=mix] [data-orientation=horizontal]").getBoundingClientRect();
+    return JSON.stringify ({ advancedPanel: document.querySelector ("[data-panel=advanced]") !== null,
+                             innerWidth: innerWidth, innerHeight: innerHeight, zoom: getComputedStyle (layer).zoom,
+                             transform: getComputedStyle (layer).transform,
+                             measuredWidth: layer.getBoundingClientRect().width, mixSliderLeft: mix.left,
+                             mixSliderWidth: mix.width });
+})()
+)js";
+
+// The width a host would have saved with the project, and the window it gives at the advanced design height.
+constexpr int savedWidth = 1250;
+constexpr int savedAdvancedHeight = 992;
+// The mix slider's track on the design stage: the mix row (259.5 wide) is centred on x 500, and the track starts
+// after the label and a gap.
+constexpr double mixSliderLeft = 500.0 - 259.5 / 2.0 + 40.0 + 14.0, mixSliderWidth = 145.5;
 
 class EditorEndToEnd final : public juce::JUCEApplication, private juce::Timer
 {
@@ -127,7 +173,7 @@ public:
         window->setTopLeftPosition (20, 20);
         window->setVisible (true);
 
-        step = [this] { probePaint(); };
+        step = [this] { probePaint ("editor", [this] { moveFromPage(); }); };
         startTimer (pollMs);
     }
 
@@ -167,9 +213,9 @@ private:
         });
     }
 
-    void probePaint()
+    void probePaint (const char* what, std::function<void()> next)
     {
-        evaluate (paintProbe, [this] (const juce::String& json)
+        evaluate (paintProbe, [this, what, next] (const juce::String& json)
         {
             const auto times = juce::JSON::parse (json);
             progress = "waiting for the page to paint (so far: " + json + ")";
@@ -178,13 +224,13 @@ private:
             if ((juce::int64) times["loaded"] <= 0)
                 return;
             const auto since = [this] (const juce::var& stampMs) { return (double) (juce::int64) stampMs - openedAtWallMs; };
-            std::printf ("time from opening the editor to the page's first paint: %.0f ms "
+            std::printf ("time from opening the %s to the page's first paint: %.0f ms "
                          "(painted with its fonts and images loaded: %.0f ms)\n",
-                         since (times["painted"]), since (times["loaded"]));
-            std::printf ("page timeline from opening the editor: document requested %.0f ms, parsed %.0f ms, "
+                         what, since (times["painted"]), since (times["loaded"]));
+            std::printf ("page timeline from opening the %s: document requested %.0f ms, parsed %.0f ms, "
                          "controls built %.0f ms\n",
-                         since (times["requested"]), since (times["parsed"]), since (times["built"]));
-            step = [this] { moveFromPage(); };
+                         what, since (times["requested"]), since (times["parsed"]), since (times["built"]));
+            step = next;
         });
     }
 
@@ -253,15 +299,86 @@ private:
                 return finish ("unexpected meters payload");
             if (processor->presetIndex.load() != 3 || ! processor->hissEnabled.load() || ! processor->advancedOpen.load())
                 return finish ("the processor did not take the page's events");
-            if (editor->getWidth() != 1000 || editor->getHeight() != 794)
-                return finish ("the editor did not switch to the advanced design height: "
+            if (! answers["advancedPanel"] || editor->getWidth() != 1000 || editor->getHeight() != 794)
+                return finish ("the advanced panel did not open at the advanced design height: "
                                + editor->getBounds().toString());
 
+            step = [this] { checkAboutLinks(); };
+        });
+    }
+
+    void checkAboutLinks()
+    {
+        progress = "waiting for the About panel";
+        evaluate (readAboutLinks, [this] (const juce::String& json)
+        {
+            const auto links = juce::JSON::parse (json);
+            if (links.size() == 0)
+                return;
+            std::printf ("About panel links: %s\n", json.toRawUTF8());
+            for (const auto& link : *links.getArray())
+                if (! isAllowedExternalLink (link.toString()))
+                    return finish ("the plug-in would not open the About panel's link " + link.toString());
+            step = [this]
+            {
+                evaluate (closeAbout, [this] (const juce::String& json)
+                {
+                    const auto page = juce::JSON::parse (json);
+                    if (! page["closed"])
+                        return;
+                    if (! page["advancedPanel"] || ! processor->advancedOpen.load())
+                        return finish ("Escape on the About panel closed the advanced panel too");
+                    step = nullptr;
+                    juce::Timer::callAfterDelay (500, [this]
+                    {
+                        printResourceFigures();
+                        if (takeScreenshot ("editor.png"))
+                            reopenEditor();
+                    });
+                });
+            };
+        });
+    }
+
+    // Closes the editor and opens a new one, as a host does for a project saved with the advanced panel open at a
+    // width of its own.
+    void reopenEditor()
+    {
+        window->clearContentComponent();
+        processor->editorBeingDeleted (editor);
+        delete editor;
+        processor->editorWidth = savedWidth;
+
+        openedAtWallMs = (double) juce::Time::currentTimeMillis();
+        editor = dynamic_cast<LumaveilEditor*> (processor->createEditorIfNeeded());
+        window->setContentNonOwned (editor, true);
+        std::printf ("reopened editor at %s\n", editor->getBounds().toString().toRawUTF8());
+        if (editor->getWidth() != savedWidth || editor->getHeight() != savedAdvancedHeight)
+            return finish ("the editor did not reopen at the saved width with the advanced panel's height");
+        step = [this] { probePaint ("reopened editor", [this] { checkReopenedPage(); }); };
+    }
+
+    void checkReopenedPage()
+    {
+        progress = "waiting for the reopened page's advanced panel";
+        evaluate (readStage, [this] (const juce::String& json)
+        {
+            const auto stage = juce::JSON::parse (json);
+            if (! stage["advancedPanel"])
+                return;
+            std::printf ("reopened page's stage: %s\n", json.toRawUTF8());
+            if ((int) stage["innerWidth"] != savedWidth || editor->getWidth() != savedWidth
+                || editor->getHeight() != savedAdvancedHeight)
+                return finish ("the reopened page does not fill the saved size: " + editor->getBounds().toString());
+            const double scale = savedWidth / 1000.0;
+            if (std::abs ((double) stage["mixSliderLeft"] - mixSliderLeft * scale) > 1.0
+                || std::abs ((double) stage["mixSliderWidth"] - mixSliderWidth * scale) > 1.0)
+                return finish ("the mix slider would map the pointer to the wrong place at scale 1.25");
             step = nullptr;
             juce::Timer::callAfterDelay (500, [this]
             {
-                printResourceFigures();
-                takeScreenshot();
+                if (takeScreenshot ("editor-reopened.png"))
+                    finish ({});
             });
         });
     }
@@ -313,15 +430,19 @@ private:
         return kb;
     }
 
-    void takeScreenshot()
+    bool takeScreenshot (const char* name)
     {
-        const auto png = outputFolder.getChildFile ("editor.png");
+        const auto png = outputFolder.getChildFile (name);
+        png.deleteFile();
         juce::ChildProcess import;
         if (! import.start (juce::StringArray { "import", "-window", "root", png.getFullPathName() })
             || ! import.waitForProcessToFinish (30000) || ! png.existsAsFile())
-            return finish ("no screenshot");
+        {
+            finish (juce::String ("no screenshot ") + name);
+            return false;
+        }
         std::printf ("screenshot: %s\n", png.getFullPathName().toRawUTF8());
-        finish ({});
+        return true;
     }
 
     void finish (const juce::String& failure)

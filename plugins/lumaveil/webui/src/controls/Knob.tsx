@@ -70,7 +70,7 @@ export function Knob(props: KnobProps) {
         }}
       />
       <div className="flex flex-col items-center" style={{ marginTop: `calc(${KNOB_GAP} + 1px)`, gap: 2, fontSize: textSize }}>
-        <span className="uppercase" style={{ color: WHITE(0.95) }}>{label ?? DISPLAY_LABELS[id]}</span>
+        <span className="whitespace-nowrap uppercase" style={{ color: WHITE(0.95) }}>{label ?? DISPLAY_LABELS[id]}</span>
         <KnobValueInput
           text={text}
           prefill={prefill}

@@ -2,6 +2,7 @@ import * as Slider from "@radix-ui/react-slider";
 import { controlParameterIndexAttr, hvControl } from "../bridge/controlParameterIndex";
 import { useJuceSlider } from "../hooks/useJuceSlider";
 import { useViewportRect } from "../hooks/useViewportRect";
+import { GAIN } from "../layout/tables";
 import { formatGainDb } from "../params/formatters";
 import { gainParamToSlider, gainSliderToParam } from "../params/gainMap";
 import { useUiScale } from "../stage/StageScale";
@@ -12,7 +13,7 @@ import { BAR_H, StereoBar } from "./StereoBar";
 export const HIT_W = 26;
 export const IND_W = 16;
 export const IND_H = 2.5;
-const LABEL_COLUMN_W = 120;
+export const LABEL_COLUMN_W = 120;
 
 export type GainChannel = "in" | "out";
 
@@ -89,7 +90,7 @@ export function LumaveilVU(props: {
           />
         </Slider.Root>
       </div>
-      <div className="flex select-none flex-col items-center" style={{ marginTop: 10, gap: 2 }} onDoubleClick={reset}>
+      <div className="flex select-none flex-col items-center" style={{ marginTop: GAIN.labelTop - GAIN.top - BAR_H, gap: 2 }} onDoubleClick={reset}>
         <span style={{ fontSize: ts(11), color: WHITE(0.95) }}>{side.name.toUpperCase()}</span>
         <span data-gain-readout="" style={{ fontSize: ts(10), color: WHITE(0.6) }}>{formatGainDb(gain.normalised)}</span>
       </div>

@@ -2,6 +2,7 @@ import * as Slider from "@radix-ui/react-slider";
 import { controlParameterIndexAttr, hvControl } from "../bridge/controlParameterIndex";
 import { useJuceSlider } from "../hooks/useJuceSlider";
 import { useViewportRect } from "../hooks/useViewportRect";
+import { MIX_BAR } from "../layout/tables";
 import { mix as parseMix } from "../params/parsers";
 import { FORMATTERS } from "../params/table";
 import { useUiScale } from "../stage/StageScale";
@@ -15,8 +16,6 @@ export const THUMB_W = 2.5;
 export const THUMB_H = 14;
 export const LABEL_W = 40;
 export const READOUT_W = 46;
-export const MIX_TRACK_W = 145.5;
-const PARTS_GAP = 14;
 
 export const TRACK_FILL = "linear-gradient(90deg, rgba(110,110,110,0.08), rgba(214,214,214,0.18))";
 export const THUMB_SHADOW = "0 0 4px rgba(0,0,0,0.6)";
@@ -32,7 +31,7 @@ export function MixBar() {
   return (
     <div
       className="flex items-center"
-      style={{ height: HIT_H, gap: PARTS_GAP }}
+      style={{ height: HIT_H, gap: MIX_BAR.gap }}
       {...controlParameterIndexAttr("mix")}
       {...hvControl("mix")}
       onPointerEnter={() => focusParam("mix")}
@@ -44,7 +43,7 @@ export function MixBar() {
         ref={rootRef}
         aria-label="Mix"
         className="relative flex shrink-0 touch-none select-none items-center"
-        style={{ width: MIX_TRACK_W, height: HIT_H }}
+        style={{ width: MIX_BAR.trackWidth, height: HIT_H }}
         min={0}
         max={1}
         step={0.001}
@@ -59,7 +58,7 @@ export function MixBar() {
             className="absolute h-full"
             style={{
               backgroundImage: `linear-gradient(90deg, ${GRAD_START}, ${GRAD_END})`,
-              backgroundSize: `${MIX_TRACK_W}px 100%`,
+              backgroundSize: `${MIX_BAR.trackWidth}px 100%`,
               backgroundPosition: "left",
             }}
           />

@@ -1,12 +1,14 @@
 import { useEffect, useRef } from "react";
 import { useJuceMeters } from "../hooks/useJuceMeters";
+import { usePixelSnap } from "../hooks/usePixelSnap";
 import type { Meters } from "../hooks/useJuceMeters";
 import { IS_WEBKIT } from "../lib/isWebkit";
+import { GAIN } from "../layout/tables";
 import { GRAD_END, GRAD_START } from "../theme";
 import { followFill, levelToFill } from "./levelToFill";
 
 export const BAR_W = 4;
-export const BAR_H = 150.3;
+export const BAR_H = GAIN.barHeight;
 
 // One meter bar, showing the peak that `peak` picks from the meters. Only the bar follows the meters (about 60
 // events a second); its fill moves on every display frame outside React's rendering, and the style is written only
@@ -33,9 +35,8 @@ export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | 
   }, []);
 
   // Blink and Gecko blur a 4-pixel bar that straddles device pixels: snap its width and left edge to them.
-  useEffect(() => {
-    if (IS_WEBKIT) return;
-    const align = () => {
+  usePixelSnap(
+    () => {
       const element = bar.current;
       if (!element) return;
       element.style.width = `${BAR_W}px`;
@@ -46,15 +47,10 @@ export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | 
       const leftPx = rect.left * dpr;
       element.style.width = `${widthPx / dpr / scale}px`;
       element.style.transform = `translateX(${-(leftPx - Math.round(leftPx)) / dpr / scale}px)`;
-    };
-    align();
-    const later = window.setTimeout(align, 350);
-    window.addEventListener("resize", align);
-    return () => {
-      window.clearTimeout(later);
-      window.removeEventListener("resize", align);
-    };
-  }, [scale]);
+    },
+    scale,
+    { enabled: !IS_WEBKIT, afterShownMs: 350 },
+  );
 
   return (
     <div

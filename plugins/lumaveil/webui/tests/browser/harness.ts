@@ -5,6 +5,7 @@ import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { chromium } from "playwright-core";
 import type { Browser, Page } from "playwright-core";
+import { afterAll, beforeAll } from "vitest";
 import { fakeNativeScript } from "./fakeNative";
 import type { FakeNativeOptions } from "./fakeNative";
 
@@ -59,16 +60,45 @@ export async function launchChromium(): Promise<Browser> {
   });
 }
 
-// A fresh page at the design size, with the fake native side unless asked for none.
-export async function openPage(browser: Browser, url: string, native: FakeNativeOptions | null = {}): Promise<Page> {
-  const page = await browser.newPage({ viewport: { width: 1000, height: 900 } });
+export interface OpenOptions {
+  viewport?: { width: number; height: number };
+  // runs before the page loads, after the fake native side is installed
+  before?: (page: Page) => Promise<unknown>;
+}
+
+// A fresh page at the design width, with the fake native side unless asked for none.
+export async function openPage(browser: Browser, url: string, native: FakeNativeOptions | null = {}, options: OpenOptions = {}): Promise<Page> {
+  const page = await browser.newPage({ viewport: options.viewport ?? { width: 1000, height: 900 } });
   const errors: string[] = [];
   page.on("pageerror", (error) => errors.push(error.message));
   (page as Page & { errors: string[] }).errors = errors;
   if (native) await page.addInitScript(fakeNativeScript(native));
+  await options.before?.(page);
   await page.goto(url);
   await page.locator('[data-hv-control="mix"]').waitFor();
   return page;
 }
 
 export const pageErrors = (page: Page) => (page as Page & { errors: string[] }).errors;
+
+export const control = (page: Page, name: string) => page.locator(`[data-hv-control="${name}"]`);
+
+// The payloads of every event the page sent with that id, in order.
+export const sentPayloads = (page: Page, eventId: string) =>
+  page.evaluate((id) => window.__fakeNative.events.filter((e) => e.eventId === id).map((e) => e.payload), eventId);
+
+export const clearEvents = (page: Page) => page.evaluate(() => { window.__fakeNative.events.length = 0; });
+
+// For a test file: the built page served and chromium started before its tests, both closed after them.
+export function servedPageAndBrowser() {
+  const env = {} as { browser: Browser; server: Awaited<ReturnType<typeof servePage>> };
+  beforeAll(async () => {
+    env.server = await servePage();
+    env.browser = await launchChromium();
+  });
+  afterAll(async () => {
+    await env.browser?.close();
+    await env.server?.close();
+  });
+  return env;
+}

@@ -1,26 +1,16 @@
 import fs from "node:fs";
 import path from "node:path";
-import type { Browser, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { beforeAll, describe, expect, it } from "vitest";
 import { HIDDEN_PARAMS, PARAM_IDS } from "../../src/params/ids";
-import { launchChromium, openPage, outputDir, pageErrors, servePage } from "./harness";
+import type { ParamId } from "../../src/params/ids";
+import { control, openPage, outputDir, pageErrors, sentPayloads, servedPageAndBrowser } from "./harness";
+import type { OpenOptions } from "./harness";
 import type { FakeNativeOptions, Gesture } from "./fakeNative";
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof servePage>>;
+const env = servedPageAndBrowser();
 
-beforeAll(async () => {
-  server = await servePage();
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-const open = (native: FakeNativeOptions | null = {}) => openPage(browser, server.url, native);
-const control = (page: Page, name: string) => page.locator(`[data-hv-control="${name}"]`);
+const open = (native: FakeNativeOptions | null = {}, options?: OpenOptions) => openPage(env.browser, env.server.url, native, options);
 const valueText = (page: Page, id: string) => control(page, id).locator("[data-value-text]");
 const gestures = (page: Page) => page.evaluate(() => window.__fakeNative.gestures) as Promise<Gesture[]>;
 const clearGestures = (page: Page) => page.evaluate(() => { window.__fakeNative.gestures.length = 0; });
@@ -46,25 +36,24 @@ const DEFAULT_TEXTS: Record<string, string> = {
   ducking_amount: "OFF", damping: "90%", mod_rate: "1.00 Hz", hiss: "0%", wow_rnd: "50%", mix: "40%",
 };
 
+// Shown by the order of the main card's sections and by the signal-flow popup, which are not on the page yet.
+const RACK_PARAMS: readonly ParamId[] = ["shimmer_path", "char_pos", "char_order"];
+
 describe("the page with the plug-in's bridge", () => {
   let page: Page;
   beforeAll(async () => {
-    page = await open();
+    page = await open({ initialisation: { advancedOpen: true } });
   });
 
   it("shows every control's default text", async () => {
     for (const [id, text] of Object.entries(DEFAULT_TEXTS)) await expect.poll(() => valueText(page, id).textContent(), { message: id }).toBe(text);
     await expect.poll(() => page.locator("[data-gain-readout]").allTextContents()).toEqual(["0.00 dB", "0.00 dB"]);
-    expect(await page.locator("[data-routing]").allTextContents()).toEqual([
-      "FILTER PATH: FILTER → EFFECTS",
-      "SHIMMER PATH: SHIMMER → REVERB",
-      "CHARACTER POSITION: CHARACTER FIRST",
-      "CHARACTER ORDER: DRIVE → SOMNAR → DEREZ",
-    ]);
+    expect(await control(page, "filter_path").getByRole("button", { pressed: true }).textContent()).toBe("FILTER → EFFECTS");
     expect(await control(page, "drive").getAttribute("controlparameterindex")).toBe("6");
+    expect(await control(page, "filter_path").getAttribute("controlparameterindex")).toBe("25");
     const marker = (id: string) => (id === "input_gain" ? "gain-in" : id === "output_gain" ? "gain-out" : id);
-    for (const id of PARAM_IDS.filter((id) => !HIDDEN_PARAMS.includes(id)))
-      expect(await page.locator(`[data-hv-control="${marker(id)}"], [data-routing="${id}"]`).count(), id).toBe(1);
+    for (const id of PARAM_IDS.filter((id) => !HIDDEN_PARAMS.includes(id) && !RACK_PARAMS.includes(id)))
+      expect(await page.locator(`[data-hv-control="${marker(id)}"]`).count(), id).toBe(1);
     fs.mkdirSync(outputDir, { recursive: true });
     await page.screenshot({ path: path.join(outputDir, "page.png") });
     expect(pageErrors(page)).toEqual([]);
@@ -225,7 +214,7 @@ describe("the gain sliders", () => {
     await expect.poll(() => paramValue(page, "output_gain")).toBeCloseTo(0.4, 6);
 
     await control(page, "auto-gain").click();
-    await expect.poll(() => page.evaluate(() => window.__fakeNative.events.filter((e) => e.eventId === "setAutoGainEnabled").map((e) => e.payload))).toEqual([false]);
+    await expect.poll(() => sentPayloads(page, "setAutoGainEnabled")).toEqual([false]);
   });
 });
 
@@ -248,14 +237,30 @@ describe("the ascend/descend link", () => {
 
 describe("the page outside the plug-in", () => {
   it("runs on local values and sends nothing", async () => {
-    const page = await open(null);
+    const page = await open(null, {
+      before: (p) =>
+        p.addInitScript(() => {
+          const opened: unknown[][] = [];
+          (window as unknown as { opened: unknown[][] }).opened = opened;
+          window.open = (...args: unknown[]) => {
+            opened.push(args);
+            return null;
+          };
+        }),
+    });
     expect(await page.evaluate(() => typeof window.__JUCE__?.postMessage)).toBe("function");
     await expect.poll(() => valueText(page, "drive").textContent()).toBe("0%");
     await wheel(page, "drive", true);
     await expect.poll(() => valueText(page, "drive").textContent()).toBe("1%");
-    expect(await page.locator("[data-routing]").nth(1).textContent()).toBe("SHIMMER PATH: SHIMMER → REVERB");
     await control(page, "auto-gain").click();
     expect(await control(page, "auto-gain").getAttribute("aria-pressed")).toBe("true");
+
+    // The maker's pages open in a new window of the browser.
+    await page.getByRole("button", { name: "About Halvorne" }).click();
+    await page.getByRole("dialog").getByRole("button", { name: "halvorne.audio/support" }).click();
+    expect(await page.evaluate(() => (window as unknown as { opened: unknown[][] }).opened)).toEqual([
+      ["https://halvorne.audio/support?utm_source=lumaveil&utm_medium=plugin&utm_content=about_panel", "_blank", "noopener"],
+    ]);
     expect(pageErrors(page)).toEqual([]);
   });
 });
