@@ -276,7 +276,7 @@ void OutputFile::removeTemporariesOnInterrupt()
 {
     struct sigaction action {};
     action.sa_handler = removePendingAndReraise;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = (int) SA_RESETHAND; // sa_flags is an int, and this flag its sign bit
     sigemptyset (&action.sa_mask);
     for (int signalNumber : { SIGINT, SIGTERM, SIGHUP })
         ::sigaction (signalNumber, &action, nullptr);
