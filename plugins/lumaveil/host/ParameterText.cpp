@@ -37,7 +37,7 @@ std::optional<float> parseParameterValue (const juce::RangedAudioParameter& para
         const auto& names = choice->choices;
         int index = names.indexOf (text.trim(), true);
         if (index < 0)
-            if (const auto number = parseNumber (text); number && *number == std::floor (*number))
+            if (const auto number = parseNumber (text); number && juce::exactlyEqual (*number, std::floor (*number)))
                 index = *number >= 0 && *number < names.size() ? (int) *number : -1;
         if (index < 0)
         {

@@ -1,12 +1,15 @@
 #include "OutputFile.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -43,40 +46,18 @@ mode_t modeForNewFiles()
     return 0666 & ~mask;
 }
 
-// Temporary files to remove if a signal ends the process; the handler may only unlink and re-raise.
-constexpr int numPendingSlots = 4;
-char pendingPaths[numPendingSlots][PATH_MAX];
-std::atomic<int> pendingState[numPendingSlots]; // 0 free, 1 being filled, 2 a path to remove
+// Temporary files to remove when a signal ends the process. The signals are taken by a thread of their own (every
+// other thread blocks them), which removes what is listed here under the lock and then ends the process as the
+// signal would have; a file is listed in the same locked step that creates it, so none can slip through.
+std::mutex pendingLock;
+std::set<std::string> pendingPaths;
 
-int registerPending (const juce::String& path)
+void forgetPending (const juce::String& path)
 {
-    for (int slot = 0; slot < numPendingSlots; ++slot)
-    {
-        int expected = 0;
-        if (pendingState[slot].compare_exchange_strong (expected, 1))
-        {
-            std::strncpy (pendingPaths[slot], path.toRawUTF8(), PATH_MAX - 1);
-            pendingPaths[slot][PATH_MAX - 1] = 0;
-            pendingState[slot].store (2);
-            return slot;
-        }
-    }
-    return -1;
+    const std::lock_guard lock (pendingLock);
+    pendingPaths.erase (path.toStdString());
 }
 
-void unregisterPending (int slot)
-{
-    if (slot >= 0)
-        pendingState[slot].store (0);
-}
-
-extern "C" void removePendingAndReraise (int signalNumber)
-{
-    for (int slot = 0; slot < numPendingSlots; ++slot)
-        if (pendingState[slot].load() == 2)
-            ::unlink (pendingPaths[slot]);
-    ::raise (signalNumber); // the handler was reset on entry, so this ends the process as the signal would have
-}
 } // namespace
 
 std::unique_ptr<OutputFile> OutputFile::create (const juce::File& target, juce::String& error)
@@ -135,7 +116,11 @@ std::unique_ptr<OutputFile> OutputFile::create (const juce::File& target, juce::
     auto temporary = destination.getParentDirectory().getChildFile ("." + destination.getFileName() + ".XXXXXX")
                          .getFullPathName()
                          .toStdString();
+    std::unique_lock listing (pendingLock);
     const int fd = ::mkostemp (temporary.data(), O_CLOEXEC);
+    if (fd >= 0)
+        pendingPaths.insert (temporary);
+    listing.unlock();
     if (fd < 0)
     {
         error = "cannot create a file in " + destination.getParentDirectory().getFullPathName() + ": "
@@ -154,7 +139,6 @@ OutputFile::OutputFile (int descriptor, juce::File destinationFile, juce::String
     : fd (descriptor), destination (std::move (destinationFile)), temporaryPath (std::move (temporary)),
       displayName (std::move (name)), buffer (bufferSize)
 {
-    pendingSlot = registerPending (temporaryPath);
 }
 
 OutputFile::~OutputFile() { discard(); }
@@ -165,10 +149,11 @@ void OutputFile::discard()
         ::close (fd);
     fd = -1;
     if (temporaryPath.isNotEmpty())
+    {
         ::unlink (temporaryPath.toRawUTF8());
+        forgetPending (temporaryPath);
+    }
     temporaryPath.clear();
-    unregisterPending (pendingSlot);
-    pendingSlot = -1;
 }
 
 bool OutputFile::fail (const juce::String& what)
@@ -258,9 +243,8 @@ bool OutputFile::commit (juce::String& error)
 
     if (::rename (temporaryPath.toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
         return failed (describeErrno (errno));
+    forgetPending (temporaryPath);
     temporaryPath.clear();
-    unregisterPending (pendingSlot);
-    pendingSlot = -1;
 
     // Make the rename itself durable.
     const int folder = ::open (destination.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -274,12 +258,27 @@ bool OutputFile::commit (juce::String& error)
 
 void OutputFile::removeTemporariesOnInterrupt()
 {
-    struct sigaction action {};
-    action.sa_handler = removePendingAndReraise;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset (&action.sa_mask);
+    sigset_t signals;
+    sigemptyset (&signals);
     for (int signalNumber : { SIGINT, SIGTERM, SIGHUP })
-        ::sigaction (signalNumber, &action, nullptr);
+        sigaddset (&signals, signalNumber);
+    // Blocked here, before any other thread starts, so every later thread inherits the block.
+    ::pthread_sigmask (SIG_BLOCK, &signals, nullptr);
+
+    std::thread ([signals]
+    {
+        int signalNumber = 0;
+        if (::sigwait (&signals, &signalNumber) != 0)
+            return;
+        {
+            const std::lock_guard lock (pendingLock);
+            for (const auto& path : pendingPaths)
+                ::unlink (path.c_str());
+        }
+        ::signal (signalNumber, SIG_DFL);
+        ::pthread_sigmask (SIG_UNBLOCK, &signals, nullptr);
+        ::raise (signalNumber);
+    }).detach();
 }
 
 bool isSameFile (const juce::File& a, const juce::File& b)

@@ -25,7 +25,8 @@ public:
     // The file the rename replaces: the target with every link resolved.
     const juce::File& getDestination() const { return destination; }
 
-    // Removes pending temporary files when the process is interrupted (SIGINT, SIGTERM, SIGHUP).
+    // Removes pending temporary files when the process is interrupted (SIGINT, SIGTERM, SIGHUP). Called first in
+    // main, before any other thread starts.
     static void removeTemporariesOnInterrupt();
 
     void flush() override;
@@ -46,7 +47,6 @@ private:
     juce::HeapBlock<char> buffer;
     size_t buffered = 0;
     juce::int64 position = 0;
-    int pendingSlot = -1;
 };
 
 // True when both paths name the same existing file (another spelling, a link or a hard link).

@@ -132,7 +132,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& args, 
         else if (arg == "--block")
         {
             const auto n = positive (1, 65536);
-            if (! n || *n != std::floor (*n))
+            if (! n || ! juce::exactlyEqual (*n, std::floor (*n)))
             {
                 error = "--block takes a whole number from 1 to 65536";
                 return std::nullopt;

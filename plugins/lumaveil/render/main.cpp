@@ -189,6 +189,7 @@ juce::String describeFormat (int bitsPerSample, double sampleRate)
 
 int main (int argc, char* argv[])
 {
+    OutputFile::removeTemporariesOnInterrupt();
     const juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
@@ -214,7 +215,6 @@ int main (int argc, char* argv[])
     if (options->outputPath.isEmpty())
         return 0;
 
-    OutputFile::removeTemporariesOnInterrupt();
     const auto input = openInput (*options, error);
     if (! input)
         return fail (error);

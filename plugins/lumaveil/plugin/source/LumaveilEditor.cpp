@@ -28,11 +28,11 @@ double primaryDisplayScale()
 }
 } // namespace
 
-LumaveilEditor::LumaveilEditor (LumaveilProcessor& processor)
-    : juce::AudioProcessorEditor (processor),
-      processorRef (processor),
-      presetManager (processor.getValueTreeState()),
-      bridge (processor, presetManager, *this)
+LumaveilEditor::LumaveilEditor (LumaveilProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit),
+      processorRef (processorToEdit),
+      presetManager (processorToEdit.getValueTreeState()),
+      bridge (processorToEdit, presetManager, *this)
 {
     setWantsKeyboardFocus (false);
     processorRef.meters.displays.fetch_add (1);
@@ -55,7 +55,7 @@ LumaveilEditor::LumaveilEditor (LumaveilProcessor& processor)
         addAndMakeVisible (*browser);
     }
 
-    auto& state = processor.getValueTreeState();
+    auto& state = processorRef.getValueTreeState();
     parameterAttachments.reserve (editorParameterIds.size());
     for (size_t i = 0; i < editorParameterIds.size(); ++i)
         if (auto* parameter = state.getParameter (editorParameterIds[i]))
@@ -66,8 +66,8 @@ LumaveilEditor::LumaveilEditor (LumaveilProcessor& processor)
         browser->goToURL (pageAddress());
     startTimer (meterPushPeriodMs);
 
-    const int designHeight = processor.advancedOpen.load() ? AspectConstrainer::advancedDesignHeight
-                                                           : AspectConstrainer::mainDesignHeight;
+    const int designHeight = processorRef.advancedOpen.load() ? AspectConstrainer::advancedDesignHeight
+                                                              : AspectConstrainer::mainDesignHeight;
     aspectConstrainer = std::make_unique<AspectConstrainer> (designHeight);
     setConstrainer (aspectConstrainer.get());
     setResizable (true, true);
@@ -75,7 +75,7 @@ LumaveilEditor::LumaveilEditor (LumaveilProcessor& processor)
     addAndMakeVisible (*cornerResizer);
 
     // A saved width from an older session or another screen is brought back within the limits.
-    const auto size = openingSize (processor.editorWidth.load(), designHeight);
+    const auto size = openingSize (processorRef.editorWidth.load(), designHeight);
     setSize (size.getWidth(), size.getHeight());
 }
 

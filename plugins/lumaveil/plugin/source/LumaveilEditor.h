@@ -21,7 +21,7 @@ class LumaveilEditor : public juce::AudioProcessorEditor, private juce::Timer, p
 public:
     using AspectConstrainer = ::AspectConstrainer;
 
-    explicit LumaveilEditor (LumaveilProcessor& processor);
+    explicit LumaveilEditor (LumaveilProcessor& processorToEdit);
     ~LumaveilEditor() override;
 
     void resized() override;

@@ -80,7 +80,6 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const juce::ScopedNoDenormals noDenormals;
     meters.blockCounter.fetch_add (1);
 
-    const int numSamples = buffer.getNumSamples();
     prepareChannels (buffer);
 
     // The engine takes the routing of its first block after a prepare or reset as it comes, so hand it the

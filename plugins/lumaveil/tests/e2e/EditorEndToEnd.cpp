@@ -1,12 +1,16 @@
 // Opens the plug-in's editor in a window on the real embedded page and waits for its first paint; then moves a
 // parameter from the page and one from the processor, round-trips page events through the bridge, opens the
 // advanced panel from the page and sees the window follow, checks the About panel's links against the plug-in's
-// allowed prefixes and keeps a screenshot. Then it reopens the editor at a saved width with the advanced panel
-// open, as a host would after reloading a project, and keeps a second screenshot. Prints the page archive's size,
-// the times from opening the editor to the page's first paint and to everything loaded, and the web process's
-// memory.
-// Usage: lumaveil_editor_e2e OUTPUT_FOLDER (needs an X display; run-editor-e2e.sh starts one).
+// allowed prefixes, waits for the animated background and keeps a screenshot. Then it reopens the editor at a
+// saved width with the advanced panel open, as a host would after reloading a project, and keeps a second
+// screenshot. Prints the page archive's size, the times from opening the editor to the page's first paint and to
+// everything loaded, and the web process's memory.
+// With --background-cost it instead plays audio into the processor and prints the CPU time that the web view's
+// processes use with the window visible at two sizes, hidden and minimised, and with parts of the background's
+// drawing switched off.
+// Usage: lumaveil_editor_e2e OUTPUT_FOLDER [--background-cost] (needs an X display; run-editor-e2e.sh starts one).
 
+#include "BrowserCpu.h"
 #include "LumaveilEditor.h"
 #include "LumaveilProcessor.h"
 #include "web/ExternalLinks.h"
@@ -16,13 +20,15 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
-#include <unistd.h>
+#include <vector>
 
 namespace
 {
 constexpr int pollMs = 10;
 constexpr double timeoutMs = 60000.0;
+constexpr double costTimeoutMs = 600000.0;
+constexpr int costSettleMs = 4000;
+constexpr int costMeasureMs = 10000;
 
 // Installed on the page as soon as it is there, so that the page's own clock stamps (in wall-clock milliseconds)
 // the first frame painted with its controls on screen, and the first one painted after the fonts that frame asked
@@ -101,6 +107,61 @@ constexpr const char* sendEvents = R"js(
 })()
 )js";
 
+// Whether the web view has WebGL2, and the size of the background's canvas, which its first frame sets from the
+// default 300 x 150.
+constexpr const char* readBackground = R"js(
+(function () {
+    if (window.__lvWebgl === undefined) {
+        const probe = document.createElement ("canvas").getContext ("webgl2");
+        window.__lvWebgl = probe !== null;
+        const lose = probe && probe.getExtension ("WEBGL_lose_context");
+        if (lose)
+            lose.loseContext();
+    }
+    const canvas = document.querySelector ("[data-nebula]");
+    return JSON.stringify ({ webgl2: window.__lvWebgl, canvas: canvas !== null, width: canvas ? canvas.width : 0,
+                             height: canvas ? canvas.height : 0 });
+})()
+)js";
+
+// Counts the background's draws (two a drawn frame) and switches parts of its drawing off for a measurement:
+// "update" runs only the simulation and leaves the canvas alone, "display" draws only the canvas from a still
+// simulation, "none" draws nothing, "full" all of it; "hidden" tells the page it is hidden, as a web view that
+// knows its window is hidden would.
+constexpr const char* setDrawMode = R"js(
+(function (mode) {
+    const proto = WebGL2RenderingContext.prototype;
+    if (! proto.__lvDrawArrays) {
+        const draw = proto.__lvDrawArrays = proto.drawArrays;
+        const clear = proto.clear;
+        const skips = (gl, toCanvas) => window.__lvDrawMode === "none" || (window.__lvDrawMode === "update" && toCanvas)
+                                         || (window.__lvDrawMode === "display" && ! toCanvas);
+        const toCanvas = (gl) => gl.getParameter (gl.FRAMEBUFFER_BINDING) === null;
+        window.__lvDraws = 0;
+        proto.drawArrays = function (m, first, count) {
+            ++window.__lvDraws;
+            if (window.__lvDrawMode !== "full" && skips (this, toCanvas (this)))
+                return;
+            draw.call (this, m, first, count);
+        };
+        proto.clear = function (mask) {
+            if (window.__lvDrawMode !== "full" && skips (this, toCanvas (this)))
+                return;
+            clear.call (this, mask);
+        };
+    }
+    window.__lvDrawMode = mode === "hidden" ? "full" : mode;
+    const toldHidden = Object.hasOwn (document, "visibilityState");
+    if (mode === "hidden")
+        Object.defineProperty (document, "visibilityState", { configurable: true, get: () => "hidden" });
+    else
+        delete document.visibilityState;
+    if (toldHidden !== (mode === "hidden"))
+        document.dispatchEvent (new Event ("visibilitychange"));
+    return mode;
+})
+)js";
+
 constexpr const char* readAnswers = R"js(
 JSON.stringify ({ events: window.__lvEvents, meters: window.__lvMeters, title: document.title,
                  charset: document.characterSet, contentType: document.contentType,
@@ -157,8 +218,10 @@ public:
 
     void initialise (const juce::String& commandLine) override
     {
-        outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile (commandLine.unquoted().trim());
+        const auto args = juce::StringArray::fromTokens (commandLine, true);
+        outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile (args[0].unquoted());
         outputFolder.createDirectory();
+        measuringCost = args.contains ("--background-cost");
 
         processor = std::make_unique<LumaveilProcessor>();
         openedAtMs = juce::Time::getMillisecondCounterHiRes();
@@ -173,13 +236,14 @@ public:
         window->setTopLeftPosition (20, 20);
         window->setVisible (true);
 
-        step = [this] { probePaint ("editor", [this] { moveFromPage(); }); };
+        step = [this] { probePaint ("editor", [this] { measuringCost ? startCostRun() : moveFromPage(); }); };
         startTimer (pollMs);
     }
 
     void shutdown() override
     {
         stopTimer();
+        player.reset();
         window.reset();
         if (editor != nullptr)
         {
@@ -194,13 +258,13 @@ public:
 private:
     void timerCallback() override
     {
-        if (juce::Time::getMillisecondCounterHiRes() - openedAtMs > timeoutMs)
+        if (juce::Time::getMillisecondCounterHiRes() - openedAtMs > (measuringCost ? costTimeoutMs : timeoutMs))
             return finish ("timed out: " + progress);
         if (! waitingForScript && step)
             step();
     }
 
-    void evaluate (const char* script, std::function<void (const juce::String&)> onResult)
+    void evaluate (const juce::String& script, std::function<void (const juce::String&)> onResult)
     {
         waitingForScript = true;
         editor->getBrowser()->evaluateJavascript (script, [this, onResult] (juce::WebBrowserComponent::EvaluationResult r)
@@ -328,15 +392,105 @@ private:
                         return;
                     if (! page["advancedPanel"] || ! processor->advancedOpen.load())
                         return finish ("Escape on the About panel closed the advanced panel too");
-                    step = nullptr;
-                    juce::Timer::callAfterDelay (500, [this]
+                    step = [this]
                     {
-                        printResourceFigures();
-                        if (takeScreenshot ("editor.png"))
-                            reopenEditor();
-                    });
+                        waitForBackground ([this]
+                        {
+                            juce::Timer::callAfterDelay (700, [this]
+                            {
+                                printResourceFigures();
+                                if (takeScreenshot ("editor.png"))
+                                    reopenEditor();
+                            });
+                        });
+                    };
                 });
             };
+        });
+    }
+
+    // Waits until the background's canvas has drawn its first frame, where the web view has WebGL2.
+    void waitForBackground (std::function<void()> then)
+    {
+        progress = "waiting for the animated background";
+        evaluate (readBackground, [this, then] (const juce::String& json)
+        {
+            const auto background = juce::JSON::parse (json);
+            const bool webgl2 = background["webgl2"];
+            const bool sized = (int) background["width"] != 300 || (int) background["height"] != 150;
+            if (webgl2 && background["canvas"] && ! sized)
+                return;
+            if (! background["canvas"])
+                std::printf ("background: the page has no animated background\n");
+            else if (webgl2)
+                std::printf ("background: running (WebGL2), canvas %d x %d\n", (int) background["width"], (int) background["height"]);
+            else
+                std::printf ("background: no WebGL2 in the web view, the painted layer alone\n");
+            step = nullptr;
+            then();
+        });
+    }
+
+    enum class WindowState { shown, hidden, minimised };
+
+    struct CostScenario
+    {
+        juce::String label;
+        int width;
+        WindowState window;
+        juce::String drawMode;
+    };
+
+    void startCostRun()
+    {
+        player = std::make_unique<TestSignalPlayer> (*processor);
+        player->startThread (juce::Thread::Priority::high);
+        using enum WindowState;
+        scenarios = { { "1000 x 494, visible", 1000, shown, "full" },
+                      { "2000 x 988, visible", 2000, shown, "full" },
+                      { "1000 x 494, window hidden", 1000, hidden, "full" },
+                      { "1000 x 494, window minimised", 1000, minimised, "full" },
+                      { "1000 x 494, page told it is hidden", 1000, shown, "hidden" },
+                      { "1000 x 494, update pass only", 1000, shown, "update" },
+                      { "1000 x 494, display pass only", 1000, shown, "display" },
+                      { "1000 x 494, no background drawing", 1000, shown, "none" } };
+        step = [this] { waitForBackground ([this] { step = [this] { measureNextScenario(); }; }); };
+    }
+
+    void measureNextScenario()
+    {
+        step = nullptr;
+        if (nextScenario >= scenarios.size())
+            return finish ({});
+        const auto scenario = scenarios[nextScenario++];
+        progress = "measuring the background's cost: " + scenario.label;
+        window->setVisible (true);
+        window->setMinimised (false);
+        editor->setSize (scenario.width, juce::roundToInt (scenario.width * 0.494));
+        window->setVisible (scenario.window != WindowState::hidden);
+        window->setMinimised (scenario.window == WindowState::minimised);
+        evaluate (juce::String (setDrawMode) + "(\"" + scenario.drawMode + "\")", [this, scenario] (const juce::String&)
+        {
+            juce::Timer::callAfterDelay (costSettleMs, [this, scenario]
+            {
+                evaluate ("String (window.__lvDraws)", [this, scenario] (const juce::String& drawsBefore)
+                {
+                    const auto before = DescendantCpu::sample();
+                    juce::Timer::callAfterDelay (costMeasureMs, [this, scenario, before, drawsBefore]
+                    {
+                        const auto usage = DescendantCpu::usage (before, DescendantCpu::sample(), costMeasureMs / 1000.0);
+                        evaluate ("window.__lvDraws + ' ' + document.visibilityState", [this, scenario, usage, drawsBefore] (const juce::String& after)
+                        {
+                            const auto framesPerSecond = (after.getIntValue() - drawsBefore.getIntValue()) / 2.0
+                                                         / (costMeasureMs / 1000.0);
+                            std::printf ("background cost, %s: %s; %.1f frames drawn a second, page %s\n", scenario.label.toRawUTF8(),
+                                         usage.toRawUTF8(), framesPerSecond, after.fromFirstOccurrenceOf (" ", false, false).toRawUTF8());
+                            std::fflush (stdout);
+                            step = [this] { measureNextScenario(); };
+                        });
+                    });
+                });
+            });
         });
     }
 
@@ -404,27 +558,9 @@ private:
     // Sums VmRSS over this process's descendants that are WebKit web content processes.
     static juce::int64 webProcessResidentKb()
     {
-        std::map<int, int> parents;
-        std::map<int, juce::String> names;
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-        {
-            const int pid = entry.getFile().getFileName().getIntValue();
-            const auto status = entry.getFile().getChildFile ("status").loadFileAsString();
-            if (pid <= 0 || status.isEmpty())
-                continue;
-            names[pid] = status.fromFirstOccurrenceOf ("Name:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
-            parents[pid] = status.fromFirstOccurrenceOf ("PPid:", false, false).getIntValue();
-        }
-        const auto descends = [&] (int pid)
-        {
-            for (int hops = 0; pid > 1 && hops < 64; ++hops)
-                if ((pid = parents[pid]) == (int) getpid())
-                    return true;
-            return false;
-        };
         juce::int64 kb = 0;
-        for (const auto& [pid, name] : names)
-            if (name.startsWith ("WebKitWebProces") && descends (pid))
+        for (const auto& [pid, process] : DescendantCpu::sample())
+            if (process.name.startsWith ("WebKitWebProces"))
                 kb += juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString()
                           .fromFirstOccurrenceOf ("VmRSS:", false, false).getLargeIntValue();
         return kb;
@@ -456,7 +592,11 @@ private:
     }
 
     juce::File outputFolder;
+    bool measuringCost = false;
+    std::vector<CostScenario> scenarios;
+    size_t nextScenario = 0;
     std::unique_ptr<LumaveilProcessor> processor;
+    std::unique_ptr<TestSignalPlayer> player;
     LumaveilEditor* editor = nullptr;
     std::unique_ptr<juce::DocumentWindow> window;
     double openedAtMs = 0.0, openedAtWallMs = 0.0;

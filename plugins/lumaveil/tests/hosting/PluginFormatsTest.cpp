@@ -98,4 +98,4 @@ TEST_P (PluginFormats, StateSurvivesARoundTripThroughTheHost)
 }
 
 INSTANTIATE_TEST_SUITE_P (Built, PluginFormats, ::testing::Values (built_plugins::vst3, built_plugins::lv2),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });

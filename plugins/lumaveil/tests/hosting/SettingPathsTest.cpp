@@ -63,7 +63,8 @@ void setThroughThePage (LumaveilProcessor& processor, const std::vector<std::pai
         auto* event = new juce::DynamicObject();
         event->setProperty ("eventType", "valueChanged");
         event->setProperty ("value", value);
-        for (const auto& [eventId, listener] : relay.buildOptions ({}).getEventListeners())
+        const auto options = relay.buildOptions ({});
+        for (const auto& [eventId, listener] : options.getEventListeners())
             listener (juce::var (event));
     }
 }
@@ -285,7 +286,7 @@ juce::String difference (const Rendering& expected, const Rendering& actual)
     float largest = 0.0f;
     int first = -1;
     for (size_t i = 0; i < expected.size(); ++i)
-        if (actual[i] != expected[i])
+        if (! juce::exactlyEqual (actual[i], expected[i]))
         {
             first = first < 0 ? (int) i : first;
             largest = std::max (largest, std::abs (actual[i] - expected[i]));

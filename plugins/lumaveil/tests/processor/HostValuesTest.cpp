@@ -85,7 +85,8 @@ TEST (LegalValues, EveryLegalValueSurvivesTheHostsNormalisedValue)
         for (const float value : legalValues (p))
         {
             p.setValueNotifyingHost (p.convertTo0to1 (value));
-            if (plainValue (processor, id.toRawUTF8()) != value || p.convertFrom0to1 (p.getValue()) != value)
+            if (! juce::exactlyEqual (plainValue (processor, id.toRawUTF8()), value)
+                || ! juce::exactlyEqual (p.convertFrom0to1 (p.getValue()), value))
                 changed.push_back (value);
         }
         EXPECT_TRUE (changed.empty()) << id << ": " << changed.size() << " legal values move, the first "

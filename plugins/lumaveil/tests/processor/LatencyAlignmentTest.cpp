@@ -66,7 +66,7 @@ TEST (LatencyAlignment, AnImpulseComesOutOneReportedLatencyLateAtEveryMixAndBypa
             HostDriver host (processor);
             host.initialise (rate);
             const int latency = processor.getLatencySamples();
-            ASSERT_EQ (latency, rate == 48000.0 ? 240 : 221);
+            ASSERT_EQ (latency, juce::exactlyEqual (rate, 48000.0) ? 240 : 221);
 
             juce::AudioBuffer<float> block (2, 1024);
             for (int settle = 0; settle < 8; ++settle)
@@ -86,7 +86,9 @@ TEST (LatencyAlignment, AnImpulseComesOutOneReportedLatencyLateAtEveryMixAndBypa
                     ASSERT_LT (std::abs (block.getSample (ch, i)), 1e-6f) << c.name << " at " << rate << " Hz";
             }
             if (c.bypassed)
+            {
                 EXPECT_EQ (block.getSample (0, latency), 0.5f);
+            }
         }
 }
 

@@ -187,7 +187,7 @@ TEST (Meters, BandSplitFollowsTheSampleRate)
         for (int band = 0; band < 3; ++band)
         {
             // Magnitude 1024 x amplitude on one bin, averaged over the band, x 0.2.
-            const int bins = bandBins[c.rate == 48000.0 ? 1 : 0][band];
+            const int bins = bandBins[juce::exactlyEqual (c.rate, 48000.0) ? 1 : 0][band];
             const float expected = band == c.band ? std::min (1.0f, 1024.0f * 0.05f / (float) bins * 0.2f) : 0.0f;
             EXPECT_NEAR (levels[band], expected, 2e-4f) << c.rate << " Hz, bin " << c.bin << ", band " << band;
         }
@@ -222,7 +222,7 @@ TEST (Meters, SpectrumBandsRunFromFortyHertzToNyquist)
     rig.pushSine (200, 1.0f);
     int loudBands = 0;
     for (int i = 0; i < MeterSet::numSpectrumBands; ++i)
-        loudBands += rig.band (i) == 1.0f ? 1 : 0;
+        loudBands += juce::exactlyEqual (rig.band (i), 1.0f) ? 1 : 0;
     EXPECT_GE (loudBands, 1);
     EXPECT_LE (loudBands, 2);
     EXPECT_LT (rig.band (0), 1e-3f);

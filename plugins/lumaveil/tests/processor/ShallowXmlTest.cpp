@@ -76,8 +76,12 @@ TEST (ShallowXml, RefusesDocumentsThatHideTheirNesting)
 
     // Where the parser reads the document at all, it is indeed deeper than the limit.
     for (const char* text : { cases[0], cases[1], cases[2], cases[3], cases[4] })
+    {
         if (const auto parsed = juce::parseXML (text))
+        {
             EXPECT_GT (depthOf (*parsed), 2) << text;
+        }
+    }
 }
 
 // The framework's parser never returns from this one.

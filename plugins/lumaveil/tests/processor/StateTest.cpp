@@ -277,7 +277,9 @@ TEST (PluginState, EntriesWithoutAValueAreSavedWithTheirDefault)
     {
         const auto id = child->getStringAttribute ("id");
         if (id != "unknown")
+        {
             EXPECT_TRUE (child->hasAttribute ("value")) << id;
+        }
     }
     EXPECT_FLOAT_EQ (plainValue (processor, "mix"), 0.164f);
 }

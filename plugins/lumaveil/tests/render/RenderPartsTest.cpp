@@ -129,8 +129,12 @@ TEST (ParameterGuide, ExplainsEveryParameter)
 {
     LumaveilProcessor processor;
     for (auto* p : processor.getParameters())
+    {
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+        {
             EXPECT_NE (findParameterGuide (ranged->getParameterID()), nullptr) << ranged->getParameterID();
+        }
+    }
 
     std::ostringstream listing;
     listParameters (processor, listing);

@@ -1,10 +1,13 @@
 import { useEffect, useState } from "react";
-import backgroundPaint from "@generated/images/lumaveil-bg-paint.jpg";
+import { BackgroundHost } from "./background/BackgroundHost";
 import { emitToBackend, getInitialisationData } from "./bridge/backend";
 import { FooterReadoutProvider } from "./controls/Footer";
-import { DESIGN_H_EXPANDED, DESIGN_W, designHeightFor } from "./layout/tables";
+import { GraphicsProvider } from "./graphics/GraphicsProvider";
+import { DESIGN_H_EXPANDED, DESIGN_W, PRESET_WHITE, TITLEBAR_PX, designHeightFor } from "./layout/tables";
 import { AdvancedPanel } from "./panels/AdvancedPanel";
 import { MainCanonical } from "./panels/MainCanonical";
+import { PresetSelector } from "./presets/PresetSelector";
+import { SignalFlowPopup } from "./rack/SignalFlowPopup";
 import { AboutPanel } from "./shell/AboutPanel";
 import { VariantProvider } from "./shell/VariantProvider";
 import { ScaledStage } from "./stage/ScaledStage";
@@ -21,13 +24,16 @@ function displayReport(): string {
   });
 }
 
-// The stage's background: the page's background colour under the painted image. Drawn at the advanced height
-// always, so that opening the panel does not move it.
+// The stage's background: the page's background colour under the animated background. Drawn at the advanced
+// height always, so that opening the panel does not move it.
 const STAGE_BACKGROUND = (
   <div className="relative" style={{ width: DESIGN_W, height: DESIGN_H_EXPANDED, background: "var(--bg)" }}>
-    <img src={backgroundPaint} alt="" draggable={false} className="absolute inset-0 h-full w-full object-cover" />
+    <BackgroundHost />
   </div>
 );
+
+const PRESET_BROWSER = <PresetSelector textSize={TITLEBAR_PX} nameColor={PRESET_WHITE} arrowColor={PRESET_WHITE} />;
+const signalFlowPopup = (close: () => void) => <SignalFlowPopup onClose={close} />;
 
 export function App() {
   const [advancedOpen, setAdvancedOpen] = useState(() => getInitialisationData("advancedOpen") === true);
@@ -52,13 +58,20 @@ export function App() {
 
   return (
     <VariantProvider>
-      <ScaledStage designHeight={designHeight} background={STAGE_BACKGROUND}>
-        <FooterReadoutProvider>
-          <MainCanonical advancedOpen={advancedOpen} onToggleAdvanced={() => setAdvancedOpen(!advancedOpen)} onOpenAbout={() => setAboutOpen(true)} />
-          {advancedOpen && <AdvancedPanel />}
-          {aboutOpen && <AboutPanel designHeight={designHeight} onClose={() => setAboutOpen(false)} />}
-        </FooterReadoutProvider>
-      </ScaledStage>
+      <GraphicsProvider>
+        <ScaledStage designHeight={designHeight} background={STAGE_BACKGROUND}>
+          <FooterReadoutProvider>
+            <MainCanonical
+              advancedOpen={advancedOpen}
+              onToggleAdvanced={() => setAdvancedOpen(!advancedOpen)}
+              onOpenAbout={() => setAboutOpen(true)}
+              presetBrowser={PRESET_BROWSER}
+            />
+            {advancedOpen && <AdvancedPanel signalFlowPopup={signalFlowPopup} />}
+            {aboutOpen && <AboutPanel designHeight={designHeight} onClose={() => setAboutOpen(false)} />}
+          </FooterReadoutProvider>
+        </ScaledStage>
+      </GraphicsProvider>
     </VariantProvider>
   );
 }

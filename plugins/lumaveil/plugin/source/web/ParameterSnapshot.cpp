@@ -40,7 +40,7 @@ juce::String formatFloatLiteral (float value)
     const auto v = (double) value;
     const auto nearest = std::round (v);
     if (std::abs (v - nearest) < 0.0005)
-        return withDecimals (nearest == 0.0 ? 0.0 : nearest, 1) + "f";
+        return withDecimals (juce::exactlyEqual (nearest, 0.0) ? 0.0 : nearest, 1) + "f";
 
     auto text = withDecimals (v, 4);
     while (text.endsWithChar ('0') && text.fromLastOccurrenceOf (".", false, false).length() > 1)

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useId, useRef, useState } from "react";
 import type { PointerEvent as ReactPointerEvent, WheelEvent as ReactWheelEvent } from "react";
 import sandpaper from "@generated/images/sandpaper.jpg";
+import { showGrabbingCursor } from "../lib/grabbingCursor";
 import { clamp } from "../params/numbers";
 import { useUiScale } from "../stage/StageScale";
 import { GRAD_END, GRAD_START, STROKE_GREY } from "../theme";
@@ -11,14 +12,6 @@ const DRAG_PX_PER_TRAVEL = 200;
 const FINE_DRAG_PX_PER_TRAVEL = 800;
 const WHEEL_STEP = 0.01;
 const FINE_WHEEL_STEP = 0.002;
-
-// While a knob is dragged, the whole document shows the grabbing cursor.
-function showGrabbingCursor(): () => void {
-  const style = document.createElement("style");
-  style.textContent = "* { cursor: grabbing !important; }";
-  document.head.appendChild(style);
-  return () => style.remove();
-}
 
 export interface RotaryKnobProps {
   value: number;

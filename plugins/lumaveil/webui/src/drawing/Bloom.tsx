@@ -1,8 +1,6 @@
+import { useMemo } from "react";
 import type { ReactNode } from "react";
-
-// The page's glow settings (shared with the animated background).
-export const BLOOM_INTENSITY = 0.09;
-export const BLOOM_RADIUS = 40;
+import { useGraphics } from "../graphics/useGraphics";
 
 // Three white text shadows, wide and faint, from the glow's intensity and radius; none when either is too small
 // to show.
@@ -17,8 +15,9 @@ export function bloomShadow(intensity: number, radius: number): string {
     .join(", ");
 }
 
-const SHADOW = bloomShadow(BLOOM_INTENSITY, BLOOM_RADIUS);
-
+// The glow of the page's graphics settings behind its content.
 export function Bloom({ children }: { children: ReactNode }) {
-  return <span className="inline-block" style={{ textShadow: SHADOW }}>{children}</span>;
+  const { bloomIntensity, bloomRadius } = useGraphics();
+  const shadow = useMemo(() => bloomShadow(bloomIntensity, bloomRadius), [bloomIntensity, bloomRadius]);
+  return <span className="inline-block" style={{ textShadow: shadow }}>{children}</span>;
 }

@@ -26,6 +26,8 @@ import { LinkButton } from "./LinkButton";
 import { MainSection } from "./MainSection";
 import type { KnobCallbacks } from "./MainSection";
 import { PanelCard } from "./PanelCard";
+import { SectionGroup } from "../rack/SectionGroup";
+import { useSectionRack } from "../rack/useSectionRack";
 import { PenButton } from "./PenButton";
 import { VersionText } from "./VersionText";
 
@@ -35,7 +37,7 @@ const afterCallbacks = (control: CoupledControl): KnobCallbacks => ({
   onAfterDragEnd: control.onDragEnd,
 });
 
-// The main panel: header band, the main card with its three sections, the mix bar, both meters with their gain
+// The main panel: header band, the main card with its three sections in the rack, the mix bar, both meters with their gain
 // sliders, auto gain, the advanced button, the footer readout and the version.
 export function MainCanonical(props: {
   advancedOpen: boolean;
@@ -48,6 +50,7 @@ export function MainCanonical(props: {
   const couple = useAutoGainCouple(sliderState("input_gain"), sliderState("output_gain"));
   const link = useAscendDescendLink(sliderState("ascend"), sliderState("descend"));
   const [reverb, shimmer, character] = MAIN_SECTIONS.sections;
+  const rack = useSectionRack();
 
   return (
     <>
@@ -65,11 +68,17 @@ export function MainCanonical(props: {
         <VDivider key={x} x={x} top={MAIN_SECTIONS.dividers.top} height={MAIN_SECTIONS.dividers.height} />
       ))}
 
-      <MainSection section={reverb} />
-      <MainSection section={shimmer} callbacks={{ ascend: afterCallbacks(link.ascend), descend: afterCallbacks(link.descend) }}>
-        <LinkButton linked={link.linked} onToggle={link.setLinked} />
-      </MainSection>
-      <MainSection section={character} />
+      <SectionGroup sectionKey={reverb.key} rack={rack}>
+        <MainSection section={reverb} />
+      </SectionGroup>
+      <SectionGroup sectionKey={shimmer.key} rack={rack}>
+        <MainSection section={shimmer} callbacks={{ ascend: afterCallbacks(link.ascend), descend: afterCallbacks(link.descend) }}>
+          <LinkButton linked={link.linked} onToggle={link.setLinked} />
+        </MainSection>
+      </SectionGroup>
+      <SectionGroup sectionKey={character.key} rack={rack}>
+        <MainSection section={character} />
+      </SectionGroup>
 
       <div className="absolute" style={{ left: MIX_BAR.x, top: MIX_BAR.y, transform: "translate(-50%, -50%)", zIndex: Z.controls }}>
         <MixBar />

@@ -4,10 +4,12 @@ import type { RelayRange } from "./parameterLayout";
 // A stand-in for the plug-in's side of the bridge, injected before the page's script: it offers the initialisation
 // data, answers each relay's request for its initial update with the parameter's properties and value, takes and
 // echoes values the way the parameter attachments do (single-precision, snapped), records every event and gesture,
-// and lets a test push "meters" or set a parameter as the processor would.
+// answers "loadPreset" and "setRackOrder" as the editor does (unless told not to confirm rack changes), and lets a
+// test push "meters" or set a parameter as the processor would.
 export interface FakeNativeOptions {
   initialisation?: Record<string, unknown>;
   values?: Record<string, number>;
+  confirmRackOrder?: boolean;
 }
 
 export interface RecordedEvent {
@@ -34,7 +36,13 @@ declare global {
   }
 }
 
-function install(config: { ids: string[]; ranges: Record<string, RelayRange>; values: Record<string, number>; initialisation: Record<string, unknown> }) {
+function install(config: {
+  ids: string[];
+  ranges: Record<string, RelayRange>;
+  values: Record<string, number>;
+  initialisation: Record<string, unknown>;
+  confirmRackOrder: boolean;
+}) {
   const sliderPrefix = "__juce__slider";
   const fround = Math.fround;
   const values: Record<string, number> = {};
@@ -69,6 +77,20 @@ function install(config: { ids: string[]; ranges: Record<string, RelayRange>; va
   const receive = (message: string) => {
     const { eventId, payload } = JSON.parse(message) as { eventId: string; payload: any };
     fake.events.push({ eventId, payload });
+    if (eventId === "loadPreset") {
+      const names = (config.initialisation.presetNames as unknown[] | undefined) ?? [];
+      const index = Math.trunc(Number(payload) || 0);
+      if (index < 0 || index >= names.length) return;
+      emit("hissChanged", false);
+      emit("presetChanged", index);
+      return;
+    }
+    if (eventId === "setRackOrder") {
+      if (!config.confirmRackOrder || payload === null || typeof payload !== "object") return;
+      fake.setParam("shimmer_path", payload.shimmerLoop ? 1 : 0);
+      fake.setParam("char_pos", Math.min(2, Math.max(0, Math.trunc(Number(payload.charPos ?? 2)))));
+      return;
+    }
     if (!eventId.startsWith(sliderPrefix)) return;
     const id = eventId.slice(sliderPrefix.length);
     const range = config.ranges[id];
@@ -132,6 +154,7 @@ export function fakeNativeScript(options: FakeNativeOptions = {}): string {
     ranges: RELAY_RANGES,
     values: { ...HOST_DEFAULTS, ...options.values },
     initialisation: { ...DEFAULT_INITIALISATION, ...options.initialisation },
+    confirmRackOrder: options.confirmRackOrder ?? true,
   };
   return `(${install.toString()})(${JSON.stringify(config)});`;
 }

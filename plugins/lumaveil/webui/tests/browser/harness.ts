@@ -46,11 +46,13 @@ export function findChromium(): string | undefined {
   }
 }
 
-export async function launchChromium(): Promise<Browser> {
+// Without a GPU: WebGL2 runs on chromium's software renderer, or not at all with `webgl: false`.
+export async function launchChromium(options: { webgl?: boolean } = {}): Promise<Browser> {
   return chromium.launch({
     executablePath: findChromium(),
     args: [
       "--disable-gpu",
+      ...(options.webgl === false ? ["--disable-webgl"] : ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]),
       "--disable-quic",
       "--no-first-run",
       "--disable-background-networking",
@@ -69,9 +71,10 @@ export interface OpenOptions {
 // A fresh page at the design width, with the fake native side unless asked for none.
 export async function openPage(browser: Browser, url: string, native: FakeNativeOptions | null = {}, options: OpenOptions = {}): Promise<Page> {
   const page = await browser.newPage({ viewport: options.viewport ?? { width: 1000, height: 900 } });
-  const errors: string[] = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  (page as Page & { errors: string[] }).errors = errors;
+  const opened: OpenedPage = { errors: [], consoleMessages: [] };
+  page.on("pageerror", (error) => opened.errors.push(error.message));
+  page.on("console", (message) => opened.consoleMessages.push(`${message.type()}: ${message.text()}`));
+  Object.assign(page, { opened });
   if (native) await page.addInitScript(fakeNativeScript(native));
   await options.before?.(page);
   await page.goto(url);
@@ -79,7 +82,19 @@ export async function openPage(browser: Browser, url: string, native: FakeNative
   return page;
 }
 
-export const pageErrors = (page: Page) => (page as Page & { errors: string[] }).errors;
+interface OpenedPage {
+  errors: string[];
+  consoleMessages: string[];
+}
+
+const openedOf = (page: Page) => (page as Page & { opened: OpenedPage }).opened;
+export const pageErrors = (page: Page) => openedOf(page).errors;
+export const consoleMessages = (page: Page) => openedOf(page).consoleMessages;
+
+export function saveScreenshot(page: Page, name: string) {
+  fs.mkdirSync(outputDir, { recursive: true });
+  return page.screenshot({ path: path.join(outputDir, name) });
+}
 
 export const control = (page: Page, name: string) => page.locator(`[data-hv-control="${name}"]`);
 
@@ -90,11 +105,11 @@ export const sentPayloads = (page: Page, eventId: string) =>
 export const clearEvents = (page: Page) => page.evaluate(() => { window.__fakeNative.events.length = 0; });
 
 // For a test file: the built page served and chromium started before its tests, both closed after them.
-export function servedPageAndBrowser() {
+export function servedPageAndBrowser(options: { webgl?: boolean } = {}) {
   const env = {} as { browser: Browser; server: Awaited<ReturnType<typeof servePage>> };
   beforeAll(async () => {
     env.server = await servePage();
-    env.browser = await launchChromium();
+    env.browser = await launchChromium(options);
   });
   afterAll(async () => {
     await env.browser?.close();

@@ -26,7 +26,8 @@ const PLACES: Array<[string, (page: Page) => Locator, Expected]> = [
   ["descend knob", (p) => control(p, "descend").getByRole("slider"), { cx: 553.7, cy: 308.7 }],
   ["somnar knob", (p) => control(p, "somnar").getByRole("slider"), { cx: 726.6, cy: 290.8 }],
   ["link button", (p) => p.locator("[data-hv-link]"), { cx: 500, cy: 311.7, width: 18, height: 18 }],
-  ["Reverb heading", (p) => p.getByText("Reverb", { exact: true }), { cx: 276.1, top: 95 }],
+  ["Reverb heading", (p) => p.locator("[data-section-heading=reverb]"), { cx: 276.1, top: 87, width: 200 }],
+  ["Reverb heading's text", (p) => p.getByText("Reverb", { exact: true }), { top: 95 }],
   ["mix bar", (p) => control(p, "mix"), { cx: 500, cy: 415.75 }],
   ["input meter's left bar", (p) => p.locator("[data-meter-fill]").nth(0).locator(".."), { cx: 108.7, top: 155, height: 150.3 }],
   ["input meter's right bar", (p) => p.locator("[data-meter-fill]").nth(1).locator(".."), { cx: 116.3 }],
@@ -70,7 +71,8 @@ async function expectPlaces(page: Page, scale: number) {
 
 describe("the stage", () => {
   it("puts every control at its place, at scale 1 and 0.75", async () => {
-    const page = await open({ initialisation: { advancedOpen: true } }, { viewport: { width: 1000, height: 794 } });
+    // The sections in the order they are drawn in (reverb, shimmer, character), so that each is at home.
+    const page = await open({ initialisation: { advancedOpen: true }, values: { shimmer_path: 0, char_pos: 2 } }, { viewport: { width: 1000, height: 794 } });
     await expectPlaces(page, 1);
     await page.setViewportSize({ width: 750, height: 596 });
     await expect.poll(() => page.locator("[data-stage-layer=content]").evaluate((e) => getComputedStyle(e).zoom)).toBe("0.75");

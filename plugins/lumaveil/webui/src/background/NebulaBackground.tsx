@@ -1,0 +1,42 @@
+import { useEffect, useRef } from "react";
+import { sliderState } from "../bridge/sliders";
+import { useGraphics } from "../graphics/useGraphics";
+import { afterNextFrames } from "../lib/afterNextFrames";
+import { useJuceMeters } from "../hooks/useJuceMeters";
+import { useRectToViewport } from "../stage/StageScale";
+import { startNebula } from "./startNebula";
+
+const START_DELAY_MS = 250;
+
+// The flowing glow that the audio drives: a dye simulation on the graphics processor, on a canvas filling its layer.
+export function NebulaBackground() {
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const graphics = useGraphics();
+  const meters = useJuceMeters();
+  const rectFactor = useRectToViewport();
+  const latest = useRef({ meters, rectFactor });
+  latest.current = { meters, rectFactor };
+
+  useEffect(() => {
+    const canvas = canvasRef.current;
+    if (!canvas) return;
+    const derez = sliderState("derez");
+    let stop: (() => void) | undefined;
+    // Making the context and compiling its programs takes tens of milliseconds on a software renderer: not while
+    // the page paints its first frames. The glow fades in from black, so the later start does not show.
+    const cancel = afterNextFrames(() => {
+      stop = startNebula(canvas, {
+        meters: () => latest.current.meters,
+        derez: () => derez.getNormalisedValue(),
+        rectFactor: () => latest.current.rectFactor,
+        settings: graphics,
+      });
+    }, START_DELAY_MS);
+    return () => {
+      cancel();
+      stop?.();
+    };
+  }, [graphics]);
+
+  return <canvas ref={canvasRef} className="absolute inset-0 block h-full w-full" data-nebula="" />;
+}

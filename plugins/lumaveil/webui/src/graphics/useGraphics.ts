@@ -1,0 +1,4 @@
+import { useContext } from "react";
+import { GraphicsContext } from "./GraphicsProvider";
+
+export const useGraphics = () => useContext(GraphicsContext);
