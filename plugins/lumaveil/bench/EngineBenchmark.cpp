@@ -7,9 +7,6 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-
 // The plug-in's default parameter values as the processor hands them to the engine.
 void pluginDefaults (EngineParameters& p)
 {
@@ -19,8 +16,11 @@ void pluginDefaults (EngineParameters& p)
     p.characterPosition = (int) defaultOf ("char_pos");
 }
 
+// Arguments: sample rate, block size.
 void runEngine (benchmark::State& state, void (*configure) (EngineParameters&))
 {
+    const auto sampleRate = (double) state.range (0);
+    const auto blockSize = (int) state.range (1);
     LumaveilEngine engine;
     configure (engine.params);
     engine.prepare (sampleRate, blockSize);
@@ -45,5 +45,9 @@ void runEngine (benchmark::State& state, void (*configure) (EngineParameters&))
 }
 } // namespace
 
-BENCHMARK_CAPTURE (runEngine, defaults, pluginDefaults)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (runEngine, everything_on, testing_support::setEverythingOn)->Unit (benchmark::kMicrosecond);
+// Small blocks at 44.1 kHz must cost no more per second of audio than large ones at 48 kHz.
+BENCHMARK_CAPTURE (runEngine, defaults, pluginDefaults)->Args ({ 48000, 512 })->Args ({ 44100, 64 })->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (runEngine, everything_on, testing_support::setEverythingOn)
+    ->Args ({ 48000, 512 })
+    ->Args ({ 44100, 64 })
+    ->Unit (benchmark::kMicrosecond);

@@ -94,8 +94,8 @@ BENCHMARK (BM_FourPitchLayers)->Arg (fftw)->Arg (framework);
 enum Route : int64_t { realTransform, frameworkInPlace };
 
 // A forward and an inverse 4096-point real transform on each engine, and on the framework's in-place real
-// transforms, which its engine's half-size route replaces. The round trip keeps the data in range with nothing
-// copied in between.
+// transforms, which its engine's half-size route replaces. The round trip keeps the data in range: the engines'
+// unscaled inverse is scaled back, as the framework's in-place inverse scales itself.
 static void BM_RealTransformRoundTrip (benchmark::State& state)
 {
     RealTransform transform (PitchLayer::fftOrder, engineOf (state));
@@ -118,6 +118,9 @@ static void BM_RealTransformRoundTrip (benchmark::State& state)
         {
             transform.forward();
             transform.inverse();
+            float* samples = transform.samples();
+            for (int i = 0; i < PitchLayer::frameSize; ++i)
+                samples[i] *= 1.0f / (float) PitchLayer::frameSize;
         }
         benchmark::DoNotOptimize (data.data());
         benchmark::DoNotOptimize (transform.samples());

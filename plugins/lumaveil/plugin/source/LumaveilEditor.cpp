@@ -35,6 +35,7 @@ LumaveilEditor::LumaveilEditor (LumaveilProcessor& processorToEdit)
       bridge (processorToEdit, presetManager, *this)
 {
     setWantsKeyboardFocus (false);
+    processorRef.meters.displays.fetch_add (1);
 
     sliderRelays.reserve (editorParameterIds.size());
     for (const char* id : editorParameterIds)
@@ -78,7 +79,11 @@ LumaveilEditor::LumaveilEditor (LumaveilProcessor& processorToEdit)
     setSize (size.getWidth(), size.getHeight());
 }
 
-LumaveilEditor::~LumaveilEditor() { stopTimer(); }
+LumaveilEditor::~LumaveilEditor()
+{
+    stopTimer();
+    processorRef.meters.displays.fetch_sub (1);
+}
 
 juce::WebBrowserComponent::Options LumaveilEditor::buildBrowserOptions()
 {

@@ -91,6 +91,7 @@ void LumaveilProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     processInChunks (buffer);
     meters.measureOutput (buffer);
 
+    analyser.setDisplayed (meters.displays.load (std::memory_order_relaxed) > 0, meters);
     analyser.pushChannelMean (buffer, meters);
 }
 

@@ -23,6 +23,9 @@ struct MeterSet
     std::atomic<float> inLeftPeak { 0.0f }, inRightPeak { 0.0f }, outLeftPeak { 0.0f }, outRightPeak { 0.0f };
     std::atomic<int> blockCounter { 0 };
 
+    // Editors showing these values. The spectrum analyser transforms only while there is one; the peaks always run.
+    std::atomic<int> displays { 0 };
+
     // A buffer without channels measures nothing and leaves the peaks as they are.
     void measureInput (const juce::AudioBuffer<float>& buffer) { measure (buffer, inLeftPeak, inRightPeak, inMidPeak); }
     void measureOutput (const juce::AudioBuffer<float>& buffer) { measure (buffer, outLeftPeak, outRightPeak, outMidPeak); }

@@ -1,5 +1,6 @@
 #include "SpectrumAnalyser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,14 @@ float magnitude (float re, float im)
     return (float) std::sqrt ((double) re * (double) re + (double) im * (double) im);
 }
 
+// A level's law: keep of the old value and take of the new one when the new one is lower. Afresh, the new value
+// stands whatever the old one was (the levels are finite, so 0 of the old is nothing).
+struct Law
+{
+    float keep, take;
+};
+constexpr Law afreshLaw { 0.0f, 1.0f };
+
 // Clamps to 0..1; NaN reads as silence so it can never stick in a smoothed level.
 float unitClamp (float value) { return value > 0.0f ? std::min (value, 1.0f) : 0.0f; }
 } // namespace
@@ -33,16 +42,30 @@ void SpectrumAnalyser::reset (double sampleRate)
         return;
     currentSampleRate = sampleRate;
     fifoIndex = 0;
-    fftData.fill (0.0f);
+    frameCollected = false;
+    fifo.fill (0.0f);
+}
+
+void SpectrumAnalyser::setDisplayed (bool shown, MeterSet& meters)
+{
+    if (shown && ! displayed && frameCollected)
+        analyseFrame (meters, Levels::afresh);
+    displayed = shown;
+}
+
+void SpectrumAnalyser::frameCompleted (MeterSet& meters)
+{
+    fifoIndex = 0;
+    frameCollected = true;
+    if (displayed)
+        analyseFrame (meters, Levels::follow);
 }
 
 void SpectrumAnalyser::push (float sample, MeterSet& meters)
 {
-    fftData[(size_t) fifoIndex] = sample;
-    if (++fifoIndex < frameSize)
-        return;
-    fifoIndex = 0;
-    analyseFrame (meters);
+    fifo[(size_t) fifoIndex] = sample;
+    if (++fifoIndex == frameSize)
+        frameCompleted (meters);
 }
 
 void SpectrumAnalyser::pushChannelMean (const juce::AudioBuffer<float>& buffer, MeterSet& meters)
@@ -56,13 +79,13 @@ void SpectrumAnalyser::pushChannelMean (const juce::AudioBuffer<float>& buffer, 
     for (int start = 0; start < buffer.getNumSamples();)
     {
         const int run = std::min (buffer.getNumSamples() - start, frameSize - fifoIndex);
-        float* fifo = fftData.data() + fifoIndex;
+        float* into = fifo.data() + fifoIndex;
         if (channels == 2)
         {
             const float* l = inputs[0] + start;
             const float* r = inputs[1] + start;
             for (int i = 0; i < run; ++i)
-                fifo[i] = ((0.0f + l[i]) + r[i]) / count;
+                into[i] = ((0.0f + l[i]) + r[i]) / count;
         }
         else
         {
@@ -71,29 +94,27 @@ void SpectrumAnalyser::pushChannelMean (const juce::AudioBuffer<float>& buffer, 
                 float sum = 0.0f;
                 for (int ch = 0; ch < channels; ++ch)
                     sum += inputs[ch][start + i];
-                fifo[i] = sum / count;
+                into[i] = sum / count;
             }
         }
         start += run;
         fifoIndex += run;
         if (fifoIndex == frameSize)
-        {
-            fifoIndex = 0;
-            analyseFrame (meters);
-        }
+            frameCompleted (meters);
     }
 }
 
-void SpectrumAnalyser::analyseFrame (MeterSet& meters)
+void SpectrumAnalyser::analyseFrame (MeterSet& meters, Levels levels)
 {
     // Unwindowed and unnormalised: a full-scale sine on a bin centre gives a magnitude of 1024 there.
-    // Magnitude k overwrites the bin pair k / 2, which has been read by then.
-    transform.forward (fftData.data());
-    for (size_t k = 0; k <= frameSize / 2; ++k)
-        fftData[k] = magnitude (fftData[2 * k], fftData[2 * k + 1]);
+    const float* bins = transform.bins();
+    std::copy (fifo.begin(), fifo.end(), transform.samples());
+    transform.forward();
+    for (size_t k = 0; k < magnitudes.size(); ++k)
+        magnitudes[k] = magnitude (bins[2 * k], bins[2 * k + 1]);
     const float binWidth = (float) currentSampleRate * (1.0f / (float) frameSize);
-    updateBandLevels (binWidth, meters);
-    updateSpectrum (binWidth, meters);
+    updateBandLevels (binWidth, meters, levels);
+    updateSpectrum (binWidth, meters, levels);
 }
 
 float SpectrumAnalyser::meanMagnitude (int firstBin, int endBin) const
@@ -102,29 +123,31 @@ float SpectrumAnalyser::meanMagnitude (int firstBin, int endBin) const
         return 0.0f;
     float sum = 0.0f;
     for (int k = firstBin; k < endBin; ++k)
-        sum += fftData[(size_t) k];
+        sum += magnitudes[(size_t) k];
     return sum / (float) (endBin - firstBin);
 }
 
 // Bin 0 (DC) belongs to no band.
-void SpectrumAnalyser::updateBandLevels (float binWidth, MeterSet& meters) const
+void SpectrumAnalyser::updateBandLevels (float binWidth, MeterSet& meters, Levels levels) const
 {
     const int bassEnd = std::max (binAt (300.0f, binWidth), 1);
     const int midEnd = binAt (2000.0f, binWidth);
     const auto level = [this] (int first, int end) { return unitClamp (meanMagnitude (first, end) * 0.04f * 5.0f); };
 
-    followLevel (meters.bassLevel, level (1, bassEnd), 0.92f, 0.08f);
-    followLevel (meters.midLevel, level (bassEnd, midEnd), 0.92f, 0.08f);
-    followLevel (meters.highLevel, level (midEnd, numBins), 0.92f, 0.08f);
+    const auto [keep, take] = levels == Levels::afresh ? afreshLaw : Law { 0.92f, 0.08f };
+    followLevel (meters.bassLevel, level (1, bassEnd), keep, take);
+    followLevel (meters.midLevel, level (bassEnd, midEnd), keep, take);
+    followLevel (meters.highLevel, level (midEnd, numBins), keep, take);
 }
 
 // 60 bands from 40 Hz to half the sample rate in equal ratios, each at least one bin wide.
-void SpectrumAnalyser::updateSpectrum (float binWidth, MeterSet& meters) const
+void SpectrumAnalyser::updateSpectrum (float binWidth, MeterSet& meters, Levels levels) const
 {
     const float lnLow = std::log (40.0f);
     const float lnHigh = std::log ((float) (currentSampleRate * 0.5));
     const float span = lnHigh - lnLow;
     constexpr int numBands = MeterSet::numSpectrumBands;
+    const auto [keep, take] = levels == Levels::afresh ? afreshLaw : Law { 0.88f, 0.12f };
 
     for (int i = 0; i < numBands; ++i)
     {
@@ -134,6 +157,6 @@ void SpectrumAnalyser::updateSpectrum (float binWidth, MeterSet& meters) const
         int end = std::min (binAt (fHigh, binWidth) + 1, numBins);
         if (end <= start)
             end = start + 1;
-        followLevel (meters.spectrumBands[(size_t) i], unitClamp (meanMagnitude (start, end) * 0.25f), 0.88f, 0.12f);
+        followLevel (meters.spectrumBands[(size_t) i], unitClamp (meanMagnitude (start, end) * 0.25f), keep, take);
     }
 }

@@ -80,6 +80,7 @@ TEST (Meters, PeakLawRisesAtOnceAndFallsByFivePercentPerBlock)
 TEST (Meters, AnalyserHearsTheMeanOfTheOutputChannels)
 {
     LumaveilProcessor processor;
+    processor.meters.displays = 1; // as an open editor does
     HostDriver host (processor);
     host.initialise (48000.0);
     auto* mix = processor.getValueTreeState().getParameter ("mix");
@@ -104,6 +105,63 @@ TEST (Meters, AnalyserHearsTheMeanOfTheOutputChannels)
     EXPECT_LT (processor.meters.midLevel.load(), 1e-3f);
     for (const auto& band : processor.meters.spectrumBands)
         EXPECT_LT (band.load(), 1e-3f);
+}
+
+// Without an editor the analyser only collects; when one opens, the last frame is analysed at once and the levels
+// start afresh from it, so the page's first meters show the output as it is.
+TEST (Meters, AHiddenAnalyserCollectsAndIsRightTheMomentItIsShown)
+{
+    AnalyserRig rig (48000.0);
+    rig.analyser.setDisplayed (false, rig.meters);
+    // What an editor closed long ago last saw.
+    for (auto* level : { &rig.meters.bassLevel, &rig.meters.midLevel, &rig.meters.highLevel })
+        *level = 0.9f;
+    for (auto& band : rig.meters.spectrumBands)
+        band = 0.9f;
+    rig.pushSine (64.0, 0.05f, frame + 300);
+    EXPECT_EQ (rig.meters.midLevel.load(), 0.9f);
+
+    rig.analyser.setDisplayed (true, rig.meters);
+    AnalyserRig shown (48000.0);
+    shown.pushSine (64.0, 0.05f, frame);
+    EXPECT_NEAR (rig.meters.midLevel.load(), shown.meters.midLevel.load(), 1e-6f);
+    EXPECT_NEAR (rig.meters.bassLevel.load(), shown.meters.bassLevel.load(), 1e-6f);
+    for (int i = 0; i < MeterSet::numSpectrumBands; ++i)
+        EXPECT_NEAR (rig.band (i), shown.band (i), 1e-6f) << "band " << i;
+
+    // From then on it follows its laws at every full frame, as ever.
+    const float before = rig.meters.midLevel.load();
+    rig.pushConstant (0.0f, frame - 300 - 1);
+    EXPECT_EQ (rig.meters.midLevel.load(), before);
+    rig.pushConstant (0.0f, 1);
+    EXPECT_NE (rig.meters.midLevel.load(), before);
+}
+
+// The processor transforms only while an editor shows the meters; the peaks run regardless.
+TEST (Meters, TheProcessorAnalysesOnlyWhileAnEditorShowsTheMeters)
+{
+    LumaveilProcessor processor;
+    HostDriver host (processor);
+    host.initialise (48000.0);
+    int blocks = 0;
+    auto runBlocks = [&] (int count)
+    {
+        for (int b = 0; b < count; ++b, ++blocks)
+        {
+            juce::AudioBuffer<float> block (2, 512);
+            for (int i = 0; i < 512; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    block.setSample (ch, i, 0.5f * (float) std::sin ((blocks * 512 + i) * 0.3));
+            host.process (block);
+        }
+    };
+    runBlocks (8);
+    EXPECT_GT (processor.meters.outLeftPeak.load(), 0.0f);
+    EXPECT_EQ (processor.meters.highLevel.load(), 0.0f);
+
+    processor.meters.displays = 1;
+    runBlocks (1);
+    EXPECT_GT (processor.meters.highLevel.load(), 0.0f);
 }
 
 // Which of the three bands a sine on bin k lands in, at both common rates.

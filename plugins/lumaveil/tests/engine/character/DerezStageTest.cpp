@@ -79,7 +79,9 @@ TEST (DerezStage, HoldsEachPathAtItsRateOnBothChannelsAlike)
             {
                 const double reduced = ((*output)[i] - c.dryShare * (*input)[i]) / (1.0 - c.dryShare);
                 if (! holds[i])
+                {
                     ASSERT_NEAR (reduced, held, 1.0e-12) << "amount " << c.amount << ", sample " << i;
+                }
                 held = reduced;
                 ASSERT_LE (std::abs (held), 0.61);
             }

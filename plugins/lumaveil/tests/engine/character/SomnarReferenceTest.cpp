@@ -1,4 +1,6 @@
-#include "SomnarReferenceOutput.h"
+#include "LevelMatcherReference.h"
+#include "SomnarStageReference.h"
+#include "WowDelayReference.h"
 
 #include "dsp/character/LevelMatcher.h"
 #include "dsp/character/SomnarCurves.h"
@@ -19,7 +21,6 @@ namespace
 constexpr double referenceRate = 48000.0;
 constexpr int referenceBlock = 512;
 constexpr long referenceLength = 3 * 48000;
-constexpr long referenceStride = 4001;
 
 struct StepCase
 {
@@ -34,6 +35,7 @@ constexpr StepCase referenceCases[] = {
     { "somnar 0.3, hiss and saturation on", 0.3, 1.0, 1.0, false },
     { "somnar 1, hiss and saturation off", 1.0, 0.0, 0.0, false },
     { "somnar 0.3, hiss and saturation off", 0.3, 0.0, 0.0, false },
+    { "somnar 0.304 and saturation 1, the defaults", 0.304, 0.0, 1.0, false },
     { "ramps from and back to 0", 1.0, 1.0, 1.0, true },
 };
 
@@ -47,13 +49,14 @@ double programme (int channel, long i, std::uint32_t& noise)
                     + 0.3 * std::sin (2.0 * std::numbers::pi * 3100.0 * t) + 0.4 * random);
 }
 
-// The somnar step as the engine runs it (activation reset, level-matched circuit, wow), every
-// referenceStride-th output frame, left then right.
-std::vector<double> renderReference (const StepCase& c)
+// The somnar step as the engine runs it (activation reset, level-matched circuit, wow): every output frame, left
+// then right.
+template <typename Stage, typename Matcher, typename Wow>
+std::vector<double> renderStep (const StepCase& c)
 {
-    SomnarStage stage;
-    LevelMatcher matcher;
-    WowDelay wow;
+    Stage stage;
+    Matcher matcher;
+    Wow wow;
     stage.prepare (referenceRate, referenceBlock);
     matcher.prepare (referenceRate);
     wow.prepare (referenceRate);
@@ -96,11 +99,10 @@ std::vector<double> renderReference (const StepCase& c)
         wow.process (left.data(), right.data(), n);
 
         for (int i = 0; i < n; ++i)
-            if ((position + i) % referenceStride == 0)
-            {
-                taken.push_back (left[(size_t) i]);
-                taken.push_back (right[(size_t) i]);
-            }
+        {
+            taken.push_back (left[(size_t) i]);
+            taken.push_back (right[(size_t) i]);
+        }
         position += n;
         previousSomnar = somnar;
         previousHiss = hiss;
@@ -110,22 +112,22 @@ std::vector<double> renderReference (const StepCase& c)
 }
 } // namespace
 
-TEST (SomnarStep, MatchesTheReferenceRenderingWithinSinglePrecision)
+TEST (SomnarStep, MatchesThePlainStepWithinSinglePrecision)
 {
     // Seconds of the whole step on loud, quiet and silent programme: the fast tanh, exp and log, the
-    // two-lane loops and fused multiply-adds must stay within single precision of the plain rendering.
-    static_assert (std::size (referenceCases) == std::size (somnarReferenceOutput));
-    for (size_t c = 0; c < std::size (referenceCases); ++c)
+    // two-lane loops and fused multiply-adds must stay within single precision of the plain units.
+    for (const auto& c : referenceCases)
     {
-        const auto& reference = somnarReferenceOutput[c];
-        const auto values = renderReference (referenceCases[c]);
-        ASSERT_EQ (values.size(), std::size (reference)) << referenceCases[c].name;
+        const auto values = renderStep<SomnarStage, LevelMatcher, WowDelay> (c);
+        const auto plain = renderStep<reference::SomnarStage, reference::LevelMatcher, reference::WowDelay> (c);
+        ASSERT_EQ (values.size(), plain.size()) << c.name;
 
         double peak = 0.0;
-        for (double v : reference)
+        for (double v : plain)
             peak = std::max (peak, std::abs (v));
+        ASSERT_GT (peak, 0.1) << c.name;
         for (size_t i = 0; i < values.size(); ++i)
-            EXPECT_NEAR (values[i], reference[i], 1e-6 * peak)
-                << referenceCases[c].name << ", frame " << (long) (i / 2) * referenceStride << (i % 2 == 0 ? " left" : " right");
+            EXPECT_NEAR (values[i], plain[i], 1e-6 * peak)
+                << c.name << ", frame " << i / 2 << (i % 2 == 0 ? " left" : " right");
     }
 }

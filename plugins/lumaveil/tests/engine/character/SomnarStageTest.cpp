@@ -2,6 +2,7 @@
 #include "dsp/character/SomnarStage.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ TEST_F (SomnarFixture, HissOnlyAboveTheSomnarAndHissThresholds)
         const Stereo out = run (Stereo (100), c.start, c.end, c.hiss, 0.0);
         for (const auto* channel : { &out.left, &out.right })
         {
-            const auto noisy = std::find_if (channel->begin(), channel->end(), [] (double x) { return x != 0.0; });
+            const auto noisy = std::find_if (channel->begin(), channel->end(), [] (double x) { return ! juce::exactlyEqual (x, 0.0); });
             const int first = noisy == channel->end() ? -1 : (int) (noisy - channel->begin());
             EXPECT_EQ (first, c.firstNoisySample) << c.start << " -> " << c.end << ", hiss " << c.hiss;
         }

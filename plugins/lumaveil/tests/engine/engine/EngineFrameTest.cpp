@@ -159,7 +159,9 @@ TEST_F (EngineFrame, NonFiniteInputIsSilenceAndTheOutputRecoversAtOnce)
         engine.process (buffer);
         ASSERT_TRUE (allFinite (buffer)) << "block " << b;
         if (b > 5)
+        {
             EXPECT_GT (buffer.getMagnitude (0, 512), 0.0f);
+        }
     }
 }
 

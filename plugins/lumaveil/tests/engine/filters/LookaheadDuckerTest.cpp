@@ -130,7 +130,7 @@ TEST (LookaheadDucker, ResetClearsRingsAndFollowers)
     ducker.reset();
 
     const int n = ducker.getLookahead() + 1;
-    std::vector<double> key (n, 0.0), left (n, 1.0), right (n, 1.0);
+    std::vector<double> key ((size_t) n, 0.0), left ((size_t) n, 1.0), right ((size_t) n, 1.0);
     ducker.process (key.data(), key.data(), left.data(), right.data(), n);
     EXPECT_EQ (left[(size_t) n - 2], 0.0);
     EXPECT_EQ (left.back(), 1.0);

@@ -57,7 +57,8 @@ protected:
 };
 
 // Both engines against the framework's own in-place real transforms, at the sizes the engine and the analyser
-// use and the smallest. The imaginary DC and Nyquist parts of the inverse's bins are ignored by both.
+// use and the smallest. The imaginary DC and Nyquist parts of the inverse's bins are ignored by both; the inverse
+// is unscaled, size times the framework's.
 TEST_P (RealTransformMatch, MatchesTheFrameworksRealTransforms)
 {
     EXPECT_EQ (transform.usesFftw(), GetParam().engine == RealTransform::Engine::fftwWhereAvailable);
@@ -75,6 +76,8 @@ TEST_P (RealTransformMatch, MatchesTheFrameworksRealTransforms)
         std::copy_n (bins.begin(), size + 2, transform.bins());
         transform.inverse();
         reference.performRealOnlyInverseTransform (bins.data());
+        for (auto& sample : bins)
+            sample *= (float) size;
         expectMatch (transform.samples(), bins, size, "inverse");
     }
 }

@@ -2,6 +2,7 @@
 #include "dsp/reverb/ReverbCoreHost.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,7 @@ double peak (const Stereo& signal)
 
 bool allZero (const Stereo& signal)
 {
-    const auto zero = [] (double x) { return x == 0.0; };
+    const auto zero = [] (double x) { return juce::exactlyEqual (x, 0.0); };
     return std::all_of (signal.left.begin(), signal.left.end(), zero)
            && std::all_of (signal.right.begin(), signal.right.end(), zero);
 }
@@ -323,6 +324,9 @@ TEST (ReverbCoreHost, MatchesPerSampleNetworkToFloatPrecision)
             .highCrossover = 9000.0f },
           0.0f },
         { "size glides", 48000.0, { 512 }, { .size = 1.0f, .modDepth = 1.0f, .modRate = 0.5f }, 3.0f },
+        // Jumps in size: the fast-gliding lines read far back into their history as they lengthen.
+        { "size jumps from smallest to largest", 48000.0, { 512 }, { .size = 0.5f, .modDepth = 1.0f }, 5.0f },
+        { "size jumps from largest to smallest", 48000.0, { 333 }, { .size = 5.0f, .modDepth = 1.0f }, 0.5f },
         { "negative excursion clamps tap nodes", 48000.0, { 128, 5 },
           { .modDepth = 1.0f, .modExcursion = -40.0f, .modRate = 0.5f }, 0.0f },
     };

@@ -15,7 +15,8 @@ TEST (ReverbModulation, LfosStartAtPhaseZeroAndStayOnTheUnitCircle)
     constexpr float rate = 7.3f, twoPiOverRate = 2.0f * 3.1415927f / 48000.0f;
     constexpr double ratios[] = { 1.0, 0.89, 1.13, 0.73 }, blend[] = { 0.4, 0.3, 0.2, 0.1 };
     ReverbModulation modulation;
-    modulation.setBlockValues (rate, 1.0f, 1.0f, twoPiOverRate);
+    modulation.setRates (rate, 1.0f, 1.0f, twoPiOverRate);
+    modulation.renormalise();
 
     for (int start = 0; start < 2000; start += 4)
     {
@@ -43,7 +44,7 @@ TEST (ReverbModulation, LfosStartAtPhaseZeroAndStayOnTheUnitCircle)
 
     for (int block = 0; block < 20000; ++block)
     {
-        modulation.setBlockValues (rate, 1.0f, 1.0f, twoPiOverRate);
+        modulation.renormalise();
 
         for (int start = 0; start < blockSize; start += 4)
         {

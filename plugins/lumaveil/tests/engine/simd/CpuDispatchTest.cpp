@@ -12,9 +12,9 @@
 // The suite runs twice, once with LUMAVEIL_SIMD=baseline: that run must take the baseline build everywhere.
 TEST (CpuDispatch, TakesTheAvx2BuildOnlyWhereTheCpuHasItAndTheEnvironmentAllows)
 {
+#if LUMAVEIL_AVX2_BUILD
     const char* choice = std::getenv ("LUMAVEIL_SIMD");
     const bool baselineAsked = choice != nullptr && std::string_view (choice) == "baseline";
-#if LUMAVEIL_AVX2_BUILD
     EXPECT_EQ (simd::runsAvx2, ! baselineAsked && __builtin_cpu_supports ("x86-64-v3"));
 #else
     EXPECT_FALSE (simd::runsAvx2);

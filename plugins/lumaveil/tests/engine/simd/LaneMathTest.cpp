@@ -1,6 +1,7 @@
 #include "dsp/simd/LaneMath.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
 #include <limits>
@@ -63,7 +64,7 @@ void expectWithinLimit (const Approximation& a, Function&& f)
     for (size_t i = 0; i < y.size(); ++i)
     {
         const double expected = a.reference (a.inputs[i]);
-        const double scale = a.relative && expected != 0.0 ? std::abs (expected) : 1.0;
+        const double scale = a.relative && ! juce::exactlyEqual (expected, 0.0) ? std::abs (expected) : 1.0;
         worst = std::max (worst, std::abs (y[i] - expected) / scale);
     }
     EXPECT_LT (worst, a.limit) << a.name;
@@ -110,7 +111,7 @@ TYPED_TEST (LaneMath, KeepsTheLimitsAndPassesNaN)
     EXPECT_EQ (exponentials[2], 0.0);
     EXPECT_EQ (exponentials[3], inf);
 
-    for (const auto y : { evaluate<Lanes> ({ nan, nan }, [] (Lanes x) { return simd::tanh (x); }),
+    for (const auto& y : { evaluate<Lanes> ({ nan, nan }, [] (Lanes x) { return simd::tanh (x); }),
                           evaluate<Lanes> ({ nan, nan }, [] (Lanes x) { return simd::exp (x); }) })
         EXPECT_TRUE (std::isnan (y[0]) && std::isnan (y[1]));
 }

@@ -3,6 +3,8 @@
 #include "dsp/simd/CpuDispatch.h"
 #include "dsp/filters/OnePoleCoefficients.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -116,7 +118,7 @@ void DerezStage::processActive (double* left, double* right, int numSamples, dou
         // A steady amount keeps its weights; a moving one takes new weights for every sample.
         const auto wetWeight = [] (double f) { return Double2::broadcast (std::clamp (2.0 * f, 0.0, 1.0)); };
         const auto blendWeight = [] (double f) { return Double2::broadcast (std::clamp (2.0 * (f - 0.5), 0.0, 1.0)); };
-        const bool moving = step != 0.0;
+        const bool moving = ! juce::exactlyEqual (step, 0.0);
         Double2 wet = wetWeight (amount + step), blend = blendWeight (amount + step);
         const Lanes holdBoth = Lanes::broadcast (1.0), holdNone = Lanes::broadcast (0.0);
         const Lanes holdOnlyA = Lanes::pair (Double2::broadcast (1.0), Double2::broadcast (0.0));

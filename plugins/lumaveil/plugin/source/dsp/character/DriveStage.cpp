@@ -6,6 +6,8 @@
 #include "dsp/simd/LaneMath.h"
 #include "dsp/filters/OnePoleCoefficients.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -40,7 +42,7 @@ template <typename Lanes>
     const auto negative = u < Lanes::broadcast (0.0);
     Lanes clipped = simd::tanh (u * select (negative, Lanes::broadcast (negativeScale), one))
                     * select (negative, Lanes::broadcast (1.0 / negativeScale), one);
-    if (c.bump != 0.0)
+    if (! juce::exactlyEqual (c.bump, 0.0))
         clipped = clipped + Lanes::broadcast (c.bump) * (simd::fastExp (Lanes::broadcast (-0.5) * u * u) - one);
     return clipped * Lanes::broadcast (c.inverseGain);
 }
@@ -120,7 +122,7 @@ void DriveStage::process (double* left, double* right, int numSamples)
     if (left == nullptr || right == nullptr || numSamples <= 0)
         return;
 
-    if (startAmount == endAmount)
+    if (juce::exactlyEqual (startAmount, endAmount))
     {
         processRun (left, right, numSamples);
         return;

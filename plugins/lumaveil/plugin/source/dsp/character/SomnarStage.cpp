@@ -4,6 +4,8 @@
 #include "dsp/filters/OnePoleCoefficients.h"
 #include "SomnarCurves.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,7 +75,7 @@ void SomnarStage::configureUnits (double fraction)
 
 void SomnarStage::setToneAmount (double amount)
 {
-    if (amount == toneAmount)
+    if (juce::exactlyEqual (amount, toneAmount))
         return;
     toneAmount = amount;
     toneLowPass = cornerCoefficient (std::max (800.0, 20000.0 * std::pow (0.05, amount)), sampleRate);
@@ -145,7 +147,8 @@ void SomnarStage::process (double* left, double* right, int numSamples)
     }
 
     // Without ramps every sub-block has the same settings, so the units take the block in one go.
-    const bool steady = somnar.start == somnar.end && hiss.start == hiss.end && saturation.start == saturation.end;
+    const bool steady = juce::exactlyEqual (somnar.start, somnar.end) && juce::exactlyEqual (hiss.start, hiss.end)
+                        && juce::exactlyEqual (saturation.start, saturation.end);
     const int step = steady ? numSamples : subBlockSize;
     tape.setTapeSpeed (tapeSpeed);
     for (int start = 0; start < numSamples; start += step)

@@ -6,6 +6,8 @@
 #include "Xorshift32.h"
 #include "XorshiftPair.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -91,7 +93,8 @@ void TapeDamage::reset()
 // The sub-block's settings; the coefficients are recomputed only when they change.
 void TapeDamage::setSettings (double saturationAmount, double wanderAmount, double bandwidthAmount, double ageingAmount)
 {
-    if (saturationAmount == saturation && wanderAmount == wander && bandwidthAmount == bandwidth && ageingAmount == ageing)
+    if (juce::exactlyEqual (saturationAmount, saturation) && juce::exactlyEqual (wanderAmount, wander)
+        && juce::exactlyEqual (bandwidthAmount, bandwidth) && juce::exactlyEqual (ageingAmount, ageing))
         return;
     saturation = saturationAmount;
     wander = wanderAmount;

@@ -5,6 +5,8 @@
 #include "dsp/filters/OnePoleCoefficients.h"
 #include "XorshiftPair.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,7 @@ void TapeModel::reset()
 
 void TapeModel::setTapeSpeed (double speed)
 {
-    if (speed == tapeSpeed)
+    if (juce::exactlyEqual (speed, tapeSpeed))
         return;
     tapeSpeed = speed;
     updateSpeedCoefficients();
@@ -64,12 +66,12 @@ void TapeModel::updateDriveScaling()
 // The sub-block's settings; what derives from them is recomputed only when they change.
 void TapeModel::setSettings (double driveAmount, double emphasisAmount, double hissBaseAmount, double hissLevelAmount)
 {
-    if (driveAmount != drive)
+    if (! juce::exactlyEqual (driveAmount, drive))
     {
         drive = driveAmount;
         updateDriveScaling();
     }
-    if (hissBaseAmount != hissBase)
+    if (! juce::exactlyEqual (hissBaseAmount, hissBase))
     {
         hissBase = hissBaseAmount;
         hissGain = shapedHissGain (hissBase);

@@ -4,6 +4,8 @@
 #include "dsp/simd/LaneMath.h"
 #include "XorshiftPair.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -86,7 +88,7 @@ void WowDelay::setSettings (double newDepth, double rateHz, double newRandomness
     depth = std::clamp (newDepth, 0.0, 1.0);
     randomness = std::clamp (newRandomness, 0.0, 4.0);
     const double newRate = std::clamp (rateHz, 0.001, 4.0);
-    if (newRate != rate)
+    if (! juce::exactlyEqual (newRate, rate))
     {
         rate = newRate;
         updateLfoStep();

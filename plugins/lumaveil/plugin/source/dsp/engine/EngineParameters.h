@@ -32,4 +32,6 @@ struct EngineParameters
     bool shimmerInLoop = false;
     int characterPosition = 2;
     int characterOrder = 0;
+
+    friend bool operator== (const EngineParameters&, const EngineParameters&) = default;
 };

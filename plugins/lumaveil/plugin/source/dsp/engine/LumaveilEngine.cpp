@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -110,12 +111,20 @@ bool LumaveilEngine::accepts (const juce::AudioBuffer<float>& buffer) const
 void LumaveilEngine::takeDry (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
     const double inputGain = gainLaw (smooth.of<&P::inputGain>().getCurrentValue());
-    for (int ch = 0; ch < 2; ++ch)
+    simd::dispatch ([&, inputGain]<typename>
     {
-        const float* input = buffer.getReadPointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-            dryBuffer[(size_t) ch][(size_t) i] = std::isfinite (input[i]) ? (double) input[i] * inputGain : 0.0;
-    }
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float* __restrict input = buffer.getReadPointer (ch);
+            double* __restrict dry = dryBuffer[(size_t) ch].data();
+            // As std::isfinite, in a form the loop can take in whole vectors: NaN fails the comparison.
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float x = input[i];
+                dry[i] = (double) (std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f) * inputGain;
+            }
+        }
+    });
 }
 
 void LumaveilEngine::processBypassed (juce::AudioBuffer<float>& buffer)
@@ -391,7 +400,7 @@ void LumaveilEngine::processReverb (int numSamples)
     const float rate = start.modRate;
 
     // With the blend resting on the reverb the chorus is not heard: it only keeps recording.
-    if (target == 1.0f && wetFade == 1.0f)
+    if (juce::exactlyEqual (target, 1.0f) && juce::exactlyEqual (wetFade, 1.0f))
     {
         chorus.record (wet (0), wet (1), numSamples, rate);
         reverb.process (wet (0), wet (1), numSamples);
@@ -426,13 +435,28 @@ void LumaveilEngine::mixDryWet (int numSamples)
     const double downStep = routing.downStepFor (routingChanged, numSamples);
 
     // A fade resting fully in stays there for the whole block.
-    const bool fadeResting = ! routingChanged && routing.routingFade == 1.0;
+    const bool fadeResting = ! routingChanged && juce::exactlyEqual (routing.routingFade, 1.0);
 
     // A resting mix has one pair of gains for the whole block.
     auto& mixSmoother = smooth.of<&P::mix>();
     const bool mixRamping = mixSmoother.isSmoothing();
     double m = mixSmoother.getCurrentValue();
     double wetGain = std::sin (m * halfPi), dryGain = std::cos (m * halfPi);
+
+    if (fadeResting && ! mixRamping)
+    {
+        simd::dispatch ([&, wetGain, dryGain]<typename>
+        {
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                double* __restrict mixed = wetBuffer[ch].data();
+                const double* __restrict dry = dryBuffer[ch].data();
+                for (int i = 0; i < numSamples; ++i)
+                    mixed[i] = wetGain * mixed[i] + dryGain * dry[i];
+            }
+        });
+        return;
+    }
 
     for (size_t i = 0; i < (size_t) numSamples; ++i)
     {
@@ -454,15 +478,39 @@ void LumaveilEngine::writeOutput (juce::AudioBuffer<float>& buffer, int numSampl
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
 
-    simd::dispatch ([&]<typename>
+    simd::dispatch ([&, gain]<typename>
     {
-        for (size_t i = 0; i < (size_t) numSamples; ++i)
+        constexpr int chunkSize = 64;
+        for (int start = 0; start < numSamples; start += chunkSize)
         {
-            const double a = gain * wetBuffer[0][i];
-            const double b = gain * wetBuffer[1][i];
-            const double limit = safetyLimiter.process (std::max (std::abs (a), std::abs (b)));
-            left[i] = (float) (a * limit);
-            right[i] = (float) (b * limit);
+            const int length = std::min (chunkSize, numSamples - start);
+            const double* __restrict wetLeft = wet (0) + start;
+            const double* __restrict wetRight = wet (1) + start;
+            double a[chunkSize], b[chunkSize], peaks[chunkSize];
+            for (int i = 0; i < length; ++i)
+            {
+                a[i] = gain * wetLeft[i];
+                b[i] = gain * wetRight[i];
+                peaks[i] = std::max (std::abs (a[i]), std::abs (b[i]));
+            }
+
+            // Mostly the output stays below full scale and the limiter only follows it.
+            if (safetyLimiter.followBelowThreshold (peaks, length))
+            {
+                for (int i = 0; i < length; ++i)
+                {
+                    left[start + i] = (float) a[i];
+                    right[start + i] = (float) b[i];
+                }
+                continue;
+            }
+
+            for (int i = 0; i < length; ++i)
+            {
+                const double limit = safetyLimiter.process (peaks[i]);
+                left[start + i] = (float) (a[i] * limit);
+                right[start + i] = (float) (b[i] * limit);
+            }
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "ParameterSmoothers.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ParameterSmoothers::prepare (double sampleRate)
@@ -11,6 +12,13 @@ void ParameterSmoothers::prepare (double sampleRate)
 
 void ParameterSmoothers::beginBlock (const EngineParameters& params)
 {
+    // Nothing ramped since the last block start and every value is as that block passed it: every smoother stands
+    // where it stood, and so does the block start. The comparison is the smoothers' own, so a change they would
+    // ignore is ignored here too.
+    if (! fresh && standingStill && params == lastParams)
+        return;
+    lastParams = params;
+
     blockStart = params;
     for (size_t i = 0; i < count; ++i)
     {
@@ -22,5 +30,6 @@ void ParameterSmoothers::beginBlock (const EngineParameters& params)
             smoother.setTargetValue (params.*field);
         blockStart.*field = smoother.getCurrentValue();
     }
+    standingStill = std::none_of (smoothers.begin(), smoothers.end(), [] (const auto& s) { return s.isSmoothing(); });
     fresh = false;
 }

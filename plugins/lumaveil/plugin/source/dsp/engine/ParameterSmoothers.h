@@ -95,6 +95,6 @@ private:
     static constexpr auto count = smoothed_fields::count;
     static constexpr auto& rows = smoothed_fields::rows;
     std::array<LinearSmoother, count> smoothers;
-    EngineParameters blockStart;
-    bool fresh = true;
+    EngineParameters blockStart, lastParams;
+    bool fresh = true, standingStill = false;
 };

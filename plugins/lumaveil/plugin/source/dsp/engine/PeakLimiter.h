@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+
 // Linked stereo peak limiter: an envelope follower and a smoothed gain towards threshold / envelope.
 class PeakLimiter
 {
@@ -33,6 +35,31 @@ public:
         const double g = gain > target ? fall : rise;
         gain = (1.0 - g) * target + g * gain;
         return gain;
+    }
+
+    // Follows a block of peaks that cannot move the gain: with them and the envelope below the threshold the target
+    // is 1 throughout, and a gain resting at exactly 1 stays there under its law, so only the envelope moves, as
+    // process would move it. Returns false, and changes nothing, otherwise.
+    bool followBelowThreshold (const double* peaks, int numSamples)
+    {
+        // Clear of the threshold by more than the envelope's rounding could bring it.
+        const double ceiling = threshold * 0.999999;
+        if (! juce::exactlyEqual (gain, 1.0) || ! (envelope < ceiling))
+            return false;
+        double highest = 0.0;
+        for (int i = 0; i < numSamples; ++i)
+            highest = std::max (highest, peaks[i]);
+        if (! (highest < ceiling))
+            return false;
+
+        double e = envelope;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double c = peaks[i] > e ? attack : release;
+            e = (1.0 - c) * peaks[i] + c * e;
+        }
+        envelope = e;
+        return true;
     }
 
     double getEnvelope() const { return envelope; }

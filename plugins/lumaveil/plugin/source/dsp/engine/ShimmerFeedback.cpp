@@ -1,5 +1,7 @@
 #include "ShimmerFeedback.h"
 
+#include "dsp/simd/CpuDispatch.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,15 +34,42 @@ void ShimmerFeedback::injectLimited (double* left, double* right, int numSamples
 {
     // Some feedback remains even at shimmer 0.
     const double injection = (double) (0.55f * shimmer + 0.25f);
-    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    simd::dispatch ([&, injection]<typename>
     {
-        const double a = injection * feedback[0][i];
-        const double b = injection * feedback[1][i];
-        feedback[0][i] = feedback[1][i] = 0.0;
-        const double gain = limiter.process (std::max (std::abs (a), std::abs (b)));
-        left[i] += std::clamp (a * gain, -4.0, 4.0);
-        right[i] += std::clamp (b * gain, -4.0, 4.0);
-    }
+        constexpr int chunkSize = 64;
+        for (int start = 0; start < numSamples; start += chunkSize)
+        {
+            const int length = std::min (chunkSize, numSamples - start);
+            double* __restrict keptLeft = feedback[0].data() + start;
+            double* __restrict keptRight = feedback[1].data() + start;
+            double a[chunkSize], b[chunkSize], peaks[chunkSize];
+            for (int i = 0; i < length; ++i)
+            {
+                a[i] = injection * keptLeft[i];
+                b[i] = injection * keptRight[i];
+                keptLeft[i] = keptRight[i] = 0.0;
+                peaks[i] = std::max (std::abs (a[i]), std::abs (b[i]));
+            }
+
+            // Below the limiter's threshold the gain stays 1 and the clamp at 4 cannot act.
+            if (limiter.followBelowThreshold (peaks, length))
+            {
+                for (int i = 0; i < length; ++i)
+                {
+                    left[start + i] += a[i];
+                    right[start + i] += b[i];
+                }
+                continue;
+            }
+
+            for (int i = 0; i < length; ++i)
+            {
+                const double gain = limiter.process (peaks[i]);
+                left[start + i] += std::clamp (a[i] * gain, -4.0, 4.0);
+                right[start + i] += std::clamp (b[i] * gain, -4.0, 4.0);
+            }
+        }
+    });
     consumed (numSamples);
 }
 

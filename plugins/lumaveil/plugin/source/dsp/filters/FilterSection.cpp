@@ -2,6 +2,8 @@
 
 #include "dsp/simd/CpuDispatch.h"
 
+#include <juce_core/juce_core.h>
+
 namespace
 {
 // Corners at the ends of their ranges switch the filter off; the histories keep running either way.
@@ -12,6 +14,7 @@ constexpr float lowPassOffAboveHz = 19999.0f;
 void FilterSection::prepare (double rate)
 {
     sampleRate = rate;
+    designedHighPass = designedLowPass = std::numeric_limits<float>::quiet_NaN();
     tilt.prepare (rate);
     reset();
 }
@@ -23,10 +26,19 @@ void FilterSection::reset()
     lowPassHistory = {};
 }
 
+// A corner the section already has keeps its design.
 void FilterSection::setCorners (float highPassHz, float lowPassHz)
 {
-    hpfCoefficients = highPassHz < highPassOffBelowHz ? BiquadCoefficients {} : designHighPass (highPassHz, sampleRate);
-    lpfCoefficients = lowPassHz > lowPassOffAboveHz ? BiquadCoefficients {} : designLowPass (lowPassHz, sampleRate);
+    if (! juce::exactlyEqual (highPassHz, designedHighPass))
+    {
+        hpfCoefficients = highPassHz < highPassOffBelowHz ? BiquadCoefficients {} : designHighPass (highPassHz, sampleRate);
+        designedHighPass = highPassHz;
+    }
+    if (! juce::exactlyEqual (lowPassHz, designedLowPass))
+    {
+        lpfCoefficients = lowPassHz > lowPassOffAboveHz ? BiquadCoefficients {} : designLowPass (lowPassHz, sampleRate);
+        designedLowPass = lowPassHz;
+    }
 }
 
 void FilterSection::setTilt (float tiltDb)

@@ -5,6 +5,8 @@
 #include "dsp/simd/LaneMath.h"
 #include "OnePoleCoefficients.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -115,19 +117,28 @@ void LookaheadDucker::process (const double* dryLeft, const double* dryRight, do
 
         std::array<Run, 2> runs;
 
-        // Without ducking, followers that have let go completely stay at 0: the wet is only delayed.
-        if (depth <= minimumDepthDb && state.left() == 0.0 && state.right() == 0.0)
+        // Without ducking, followers that have let go completely stay at 0: the wet is only delayed, and only the
+        // key's envelope moves on.
+        if (depth <= minimumDepthDb && juce::exactlyEqual (state.left(), 0.0) && juce::exactlyEqual (state.right(), 0.0))
         {
+            const double attack = keyFollower.attack.left(), attackInput = keyFollower.attackInput.left();
+            const double release = keyFollower.release.left(), releaseInput = keyFollower.releaseInput.left();
+            double e = keyEnvelope;
+            for (int n = 0; n < numSamples; ++n)
+            {
+                const double key = std::max (std::abs (dryLeft[n]), std::abs (dryRight[n]));
+                const double attacking = attackInput * key + attack * e, releasing = releaseInput * key + release * e;
+                e = key > e ? attacking : releasing;
+            }
+            keyEnvelope = e;
+
             for (int start = 0; start < numSamples; start += runLength)
             {
                 auto& run = runs[0];
                 beginRun (run, start);
-                for (int i = 0; i < run.length; ++i)
-                    stepKey (run, i);
                 std::copy_n (run.delayedLeft.data(), run.length, wetLeft + start);
                 std::copy_n (run.delayedRight.data(), run.length, wetRight + start);
             }
-            keyEnvelope = envelope.left();
             return;
         }
 

@@ -2,6 +2,8 @@
 
 #include "OnePoleCoefficients.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,9 @@ void TiltEq::reset()
 
 void TiltEq::setTilt (float tiltDb)
 {
+    if (juce::exactlyEqual (tiltDb, tiltInForce))
+        return;
+    tiltInForce = tiltDb;
     const double tilt = std::clamp ((double) tiltDb, -12.0, 12.0);
     const double k = std::pow (10.0, std::abs (tilt) / 40.0);
     highGain = tilt >= 0.0 ? k : 1.0 / k;

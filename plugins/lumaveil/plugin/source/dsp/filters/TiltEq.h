@@ -33,6 +33,7 @@ public:
 
 private:
     double splitCoefficient = 0.0;
+    float tiltInForce = 0.0f; // the gains' tilt in dB
     double lowGain = 1.0, highGain = 1.0;
     bool flat = true; // both gains are exactly 1
     Double2 low {};   // left, right

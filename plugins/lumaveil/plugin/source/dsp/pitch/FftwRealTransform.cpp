@@ -35,8 +35,4 @@ void FftwRealTransform::inverse() noexcept
 {
     bins[1] = bins[size + 1] = 0.0f;
     fftw->execute (inversePlan);
-
-    const float scale = 1.0f / (float) size;
-    for (int i = 0; i < size; ++i)
-        samples[i] *= scale;
 }

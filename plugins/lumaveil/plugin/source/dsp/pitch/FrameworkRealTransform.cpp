@@ -76,16 +76,19 @@ void FrameworkRealTransform::forward (const float* samples, float* bins)
     }
 }
 
+// Unscaled, as FFTW's: the relations' halves are taken times size, and the framework's inverse, scaled by
+// 1 / half, leaves size times the signal (powers of two, so nothing rounds differently).
 void FrameworkRealTransform::inverse (const float* bins, float* samples)
 {
     float* z = reinterpret_cast<float*> (buffer.data());
 
     // DC and Nyquist count by their real parts only.
     const float dc = bins[0], nyquist = bins[2 * half];
-    z[0] = 0.5f * (dc + nyquist);
-    z[1] = 0.5f * (dc - nyquist);
+    const float scaledHalf = (float) half; // 0.5 * size
+    z[0] = scaledHalf * (dc + nyquist);
+    z[1] = scaledHalf * (dc - nyquist);
 
-    const Float4 halfOf = Float4::broadcast (0.5f);
+    const Float4 halfOf = Float4::broadcast (scaledHalf);
     for (int k = 1; k <= half / 2; k += 4)
     {
         const auto q = BinQuad::load (bins, twiddleRe, twiddleIm, k, half);

@@ -20,7 +20,9 @@ constexpr int padded (int count) { return (count + 7) & ~7; }
 constexpr float expectedAdvancePerBin = 1.5707964f;
 constexpr float twoPi = 6.2831855f;
 
-// Overlap-add of the squared periodic Hann window at a quarter-frame hop sums to 1.5.
+// Overlap-add of the squared periodic Hann window at a quarter-frame hop sums to 1.5. The transforms' inverses are
+// unscaled, frameSize times the frame, and the synthesis window takes that out as well: a power of two, so the
+// products round as the scaled frames' would.
 constexpr float overlapGain = 0.6666667f;
 
 // Moves each bin's phase on by its advance (times advanceScale) and the unit's offset and writes the bins as
@@ -54,7 +56,6 @@ void PitchLayer::prepare (double)
     up.phase.assign (padded (numUpBins), 0.0f);
     down.phase.assign (padded (numDownBins), 0.0f);
     analysisPhase.assign (padded (numBins), 0.0f);
-    upFrame.assign (frameSize, 0.0f);
     magnitude.assign (padded (numBins), 0.0f);
     advance.assign (padded (numBins), 0.0f);
     downMagnitude.assign (padded (numDownBins), 0.0f);
@@ -65,7 +66,7 @@ void PitchLayer::prepare (double)
     for (int i = 0; i < frameSize; ++i)
     {
         analysisWindow[(size_t) i] = (float) ((1.0 - std::cos (juce::MathConstants<double>::twoPi * i / frameSize)) / 2.0);
-        synthesisWindow[(size_t) i] = analysisWindow[(size_t) i] * overlapGain;
+        synthesisWindow[(size_t) i] = analysisWindow[(size_t) i] * overlapGain / (float) frameSize;
     }
 
     reset();
@@ -164,27 +165,30 @@ template <bool withUp, bool withDown>
 void PitchLayer::readSides (double* output, int numSamples)
 {
     const double gainUp = upGain, gainDown = downGain;
-    double* upSum = up.accumulator.data();
-    double* downSum = down.accumulator.data();
 
-    simd::dispatch ([&]<typename>
+    simd::dispatch ([&, gainUp, gainDown]<typename>
     {
         for (int position = readPos; numSamples > 0;)
         {
             const int run = std::min (numSamples, accumulatorSize - position);
-            for (int i = position; i < position + run; ++i)
+            // The output never lies in an accumulator, which lets the loop take whole vectors.
+            double* __restrict out = output;
+            double* __restrict upSum = up.accumulator.data() + position;
+            double* __restrict downSum = down.accumulator.data() + position;
+            for (int i = 0; i < run; ++i)
             {
                 if constexpr (withUp && withDown)
-                    *output++ = gainUp * upSum[i] + gainDown * downSum[i];
+                    out[i] = gainUp * upSum[i] + gainDown * downSum[i];
                 else if constexpr (withUp)
-                    *output++ = gainUp * upSum[i];
+                    out[i] = gainUp * upSum[i];
                 else
-                    *output++ = gainDown * downSum[i];
+                    out[i] = gainDown * downSum[i];
                 if constexpr (withUp)
                     upSum[i] = 0.0;
                 if constexpr (withDown)
                     downSum[i] = 0.0;
             }
+            output += run;
             position = (position + run) & (accumulatorSize - 1);
             numSamples -= run;
         }
@@ -217,13 +221,13 @@ void PitchLayer::processFrame()
     if (upActive)
     {
         synthesiseUp();
-        overlapAdd (upFrame.data(), up);
+        overlapAdd (halfSizeFft.samples(), frameSize / 2, up);
     }
 
     if (downActive)
     {
         synthesiseDown();
-        overlapAdd (fft.samples(), down);
+        overlapAdd (fft.samples(), frameSize, down);
     }
 }
 
@@ -261,20 +265,15 @@ void PitchLayer::analyse (int numAnalysedBins)
 }
 
 // Bin 2k takes bin k's magnitude at twice its phase advance; odd bins and bins from frameSize / 2 stay silent.
-// With only even bins the frame repeats after half its length: it is bin k of a half-size frame at half the
-// level, played twice.
+// With only even bins the frame repeats after half its length: it is bin k of a half-size frame, played twice;
+// the half-size transform's unscaled inverse is frameSize / 2 times that frame, so half the level it must have,
+// which the synthesis window's 1 / frameSize gives.
 void PitchLayer::synthesiseUp()
 {
     float* bins = halfSizeFft.bins();
     synthesiseBins (magnitude.data(), advance.data(), 2.0f, phaseStep, up.phase.data(), numUpBins, bins);
     bins[2 * numUpBins] = bins[2 * numUpBins + 1] = 0.0f;
     halfSizeFft.inverse();
-
-    const float* half = halfSizeFft.samples();
-    float* frame = upFrame.data();
-    constexpr int halfFrame = frameSize / 2;
-    for (int j = 0; j < halfFrame; ++j)
-        frame[j + halfFrame] = frame[j] = 0.5f * half[j];
 }
 
 // Bin j gathers the even bin 2j at half its phase advance and half of each odd neighbour's magnitude.
@@ -298,18 +297,26 @@ void PitchLayer::synthesiseDown()
     fft.inverse();
 }
 
-void PitchLayer::overlapAdd (const float* frame, Synthesis& side)
+// Adds the windowed frame, period samples long and repeated to frameSize, into the side's accumulator from the
+// read position on.
+void PitchLayer::overlapAdd (const float* frame, int period, Synthesis& side)
 {
     side.pending = frameSize;
     const float* window = synthesisWindow.data();
     double* sum = side.accumulator.data();
-    const int firstPart = std::min (frameSize, accumulatorSize - readPos);
 
     simd::dispatch ([&]<typename>
     {
-        for (int j = 0; j < firstPart; ++j)
-            sum[readPos + j] += (double) (frame[j] * window[j]);
-        for (int j = firstPart; j < frameSize; ++j)
-            sum[j - firstPart] += (double) (frame[j] * window[j]);
+        for (int j = 0; j < frameSize;)
+        {
+            const int position = (readPos + j) & (accumulatorSize - 1);
+            const int run = std::min ({ frameSize - j, accumulatorSize - position, period - (j & (period - 1)) });
+            double* __restrict into = sum + position;
+            const float* __restrict from = frame + (j & (period - 1));
+            const float* __restrict weights = window + j;
+            for (int i = 0; i < run; ++i)
+                into[i] += (double) (from[i] * weights[i]);
+            j += run;
+        }
     });
 }

@@ -50,7 +50,7 @@ private:
     void analyse (int numAnalysedBins);
     void synthesiseUp();
     void synthesiseDown();
-    void overlapAdd (const float* frame, Synthesis& side);
+    void overlapAdd (const float* frame, int period, Synthesis& side);
 
     // The octave up has only even bins, so its frame is a half-size frame played twice.
     RealTransform fft { fftOrder }, halfSizeFft { fftOrder - 1 };
@@ -60,9 +60,9 @@ private:
     std::vector<float> analysisWindow, synthesisWindow, analysisPhase;
     Synthesis up, down;
 
-    // Scratch for one frame beside the transforms' own arrays: the octave up's frame, each analysed bin's
-    // magnitude and measured phase advance per hop, and the octave down's gathered bins.
-    std::vector<float> upFrame, magnitude, advance, downMagnitude, downAdvance;
+    // Scratch for one frame beside the transforms' own arrays: each analysed bin's magnitude and measured phase
+    // advance per hop, and the octave down's gathered bins.
+    std::vector<float> magnitude, advance, downMagnitude, downAdvance;
 
     int writePos = 0, readPos = 0, hopCountdown = hopSize;
     float upGain = 0.0f, downGain = 0.0f, phaseStep = 0.0f;

@@ -7,8 +7,8 @@
 #include <new>
 
 // Real transforms of 2^order points (order 4 or more) between the unit's own two arrays: `samples` and the
-// bins 0..size / 2 as (re, im) pairs, in the layout of the framework's real-only transforms, the inverse scaled
-// by 1 / size and blind to the imaginary parts of DC and Nyquist. FFTW computes them where the system has it,
+// bins 0..size / 2 as (re, im) pairs, in the layout of the framework's real-only transforms, the inverse unscaled
+// (size times the signal the bins describe, as FFTW's) and blind to the imaginary parts of DC and Nyquist. FFTW computes them where the system has it,
 // the framework's FFT otherwise. Construction plans the transforms and is not real-time safe; the transforms
 // allocate nothing and make no system calls.
 class RealTransform

@@ -2,6 +2,8 @@
 
 #include "PrimeTable.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -68,6 +70,10 @@ void LineBank::clear()
 
 void LineBank::beginBlock (float size, bool firstSample)
 {
+    // Settled lines stay where they are for as long as the size does.
+    if (settled && ! firstSample && juce::exactlyEqual (size, settledSize))
+        return;
+    settledSize = size;
     settled = true;
 
     for (int line = 0; line < lineCount; ++line)
@@ -78,7 +84,7 @@ void LineBank::beginBlock (float size, bool firstSample)
         if (firstSample)
             lengths[line] = target;
 
-        settled = settled && lengths[line] * keeps[line] + blendedTargets[line] == lengths[line];
+        settled = settled && juce::exactlyEqual (lengths[line] * keeps[line] + blendedTargets[line], lengths[line]);
     }
 
     if (! settled)

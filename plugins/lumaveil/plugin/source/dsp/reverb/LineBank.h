@@ -108,12 +108,12 @@ private:
     [[gnu::always_inline]] void readGroup (int writeIndex, int count)
     {
         constexpr int width = widthOf<V>;
-        V values[width], etas[width]; // row n: the group's lines at sample n
+        V values[(size_t) width], etas[(size_t) width]; // row n: the group's lines at sample n
 
         if constexpr (gliding)
         {
             // Samples past count repeat the last one's delays and are never used.
-            IntsOf<V> offsets[width], offsetChanges {};
+            IntsOf<V> offsets[(size_t) width], offsetChanges {};
 
             for (int n = 0; n < width; ++n)
             {
@@ -160,7 +160,7 @@ private:
         }
 
         // outputs[n + 1] is the output of sample n; samples past count run on and are never used.
-        V outputs[width + 1];
+        V outputs[(size_t) width + 1];
         outputs[0] = load<V> (lastOutputs + firstLine);
         V previousValue = load<V> (lastValues + firstLine);
 
@@ -213,6 +213,7 @@ private:
     alignas (32) float settledEtas[lineCount] {};
     alignas (32) int settledOffsets[lineCount] {};
     bool settled = false;
+    float settledSize = 0.0f; // the size the lines settled at
 
     // Each line's last ring value and output, from the sample before the span.
     alignas (32) float lastValues[lineCount] {}, lastOutputs[lineCount] {};

@@ -22,6 +22,13 @@ constexpr std::array<Voice, 4> voices { {
 constexpr double baseDelaySeconds = 0.011;
 constexpr double sweepSeconds = 0.007;
 constexpr double maximumWetShare = 0.55;
+
+// One sample's step of a voice's phase, kept in 0..1.
+double steppedPhase (double phase, double increment)
+{
+    phase += increment;
+    return phase >= 1.0 ? phase - 1.0 : phase;
+}
 } // namespace
 
 void ModulationUnit::prepare (double rate)
@@ -58,11 +65,7 @@ double ModulationUnit::readInterpolated (const std::vector<double>& ring, double
 inline void ModulationUnit::advancePhases (const std::array<double, numVoices>& increments)
 {
     for (size_t k = 0; k < voices.size(); ++k)
-    {
-        voicePhase[k] += increments[k];
-        if (voicePhase[k] >= 1.0)
-            voicePhase[k] -= 1.0;
-    }
+        voicePhase[k] = steppedPhase (voicePhase[k], increments[k]);
 }
 
 std::array<double, ModulationUnit::numVoices> ModulationUnit::phaseIncrements (float rateHz) const
@@ -77,16 +80,33 @@ std::array<double, ModulationUnit::numVoices> ModulationUnit::phaseIncrements (f
 
 void ModulationUnit::record (const double* left, const double* right, int numSamples, float rateHz)
 {
-    if (ringLeft.empty())
+    if (ringLeft.empty() || numSamples <= 0)
         return;
 
-    const auto increments = phaseIncrements (rateHz);
-    for (int i = 0; i < numSamples; ++i)
+    for (int done = 0; done < numSamples;)
     {
-        ringLeft[(size_t) writeIndex] = left[i];
-        ringRight[(size_t) writeIndex] = right[i];
-        writeIndex = (writeIndex + 1) & mask;
-        advancePhases (increments);
+        const int run = std::min (numSamples - done, ringSize - writeIndex);
+        std::copy_n (left + done, run, ringLeft.begin() + writeIndex);
+        std::copy_n (right + done, run, ringRight.begin() + writeIndex);
+        writeIndex = (writeIndex + run) & mask;
+        done += run;
+    }
+
+    // The phases where numSamples steps take them, wrapped into 0..1 as the steps would wrap them; for the
+    // rates the chorus runs at, a step is below one cycle.
+    const auto increments = phaseIncrements (rateHz);
+    for (size_t k = 0; k < voices.size(); ++k)
+    {
+        if (increments[k] >= 0.0 && increments[k] < 1.0)
+        {
+            const double phase = voicePhase[k] + numSamples * increments[k];
+            voicePhase[k] = phase - std::floor (phase);
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+                voicePhase[k] = steppedPhase (voicePhase[k], increments[k]);
+        }
     }
 }
 

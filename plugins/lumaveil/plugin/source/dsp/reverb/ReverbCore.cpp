@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // The span kernels below are always inlined into both dispatched builds, so no vector crosses a call and
 // the vector calling-convention notes GCC raises for the eight-lane helpers never apply.
@@ -48,6 +49,7 @@ void _ReverbCore::setSampleRate (double sampleRate)
     coreRate = clampSetting ((float) std::trunc (sampleRate), 1.0f, 192000.0f);
     twoPiOverRate = 6.2831855f / coreRate;
     piOverRate = 3.1415927f / coreRate;
+    settingsTaken = false;
 }
 
 void _ReverbCore::clear()
@@ -66,11 +68,23 @@ void _ReverbCore::clear()
     firstSample = true;
 }
 
-_ReverbCore::BlockValues _ReverbCore::prepareBlock()
+// Per block: the settings' consequences where the settings have changed, the line targets and the LFOs' phasors.
+void _ReverbCore::prepareBlock()
 {
+    // Bitwise, so that a setting that is not a number counts as unchanged only while it stays the same.
+    if (! settingsTaken || std::memcmp (&settings, &settingsInForce, sizeof settings) != 0)
+        takeSettings();
+    lines.beginBlock (clampSetting (settingsInForce.size, 0.5f, 5.0f), firstSample);
+    modulation.renormalise();
+}
+
+void _ReverbCore::takeSettings()
+{
+    settingsInForce = settings;
+    settingsTaken = true;
     const auto rotationFor = [] (float radians) { return RotationAngle { std::cos (radians), std::sin (radians) }; };
     const auto& s = settings;
-    BlockValues block;
+    BlockValues& block = blockValues;
     block.diffusion = rotationFor (clampSetting (s.diffusion, 0.0f, 1.0f));
     block.inner = rotationFor (s.innerRotation);
     block.damping = clampSetting (s.damping, 0.0f, 1.0f);
@@ -78,11 +92,10 @@ _ReverbCore::BlockValues _ReverbCore::prepareBlock()
     const float size = clampSetting (s.size, 0.5f, 5.0f);
     const float reverbTime = clampSetting (s.reverbTime, 0.1f, 60.0f);
     block.loopGain = std::pow (10.0f, -0.51f * (1.25f * size - 0.25f) / reverbTime);
-    lines.beginBlock (size, firstSample);
 
     const float depth = clampSetting (s.modDepth, 0.0f, 1.0f) * s.modExcursion;
     const float tapDepth = clampSetting (s.tapRatio, 0.0f, 1.0f) * depth;
-    modulation.setBlockValues (clampSetting (s.modRate, 0.0f, 10.0f), depth, tapDepth, twoPiOverRate);
+    modulation.setRates (clampSetting (s.modRate, 0.0f, 10.0f), depth, tapDepth, twoPiOverRate);
 
     BandReturnCoefficients band;
     band.high = CrossoverDesign::forFrequency (clampSetting (s.highCrossover, 1000.0f, 10000.0f), piOverRate);
@@ -91,13 +104,12 @@ _ReverbCore::BlockValues _ReverbCore::prepareBlock()
     band.midGain = clampSetting (s.midGain, 0.0f, 1.0f);
     band.highGain = clampSetting (s.highGain, 0.0f, 1.0f);
     returnFilter.setCoefficients (band);
-    return block;
 }
 
 void _ReverbCore::process (int numSamples, const float* const* inputs, float* const* outputs)
 {
-    const BlockValues block = prepareBlock();
-    processSpans (numSamples, inputs, outputs, block);
+    prepareBlock();
+    processSpans (numSamples, inputs, outputs, blockValues);
 }
 
 template <typename V>

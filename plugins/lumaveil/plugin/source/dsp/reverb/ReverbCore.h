@@ -57,7 +57,8 @@ private:
         V left, right;
     };
 
-    BlockValues prepareBlock();
+    void prepareBlock();
+    void takeSettings();
 
     // The block's spans at the widest float lanes this CPU's build runs.
     void processSpans (int numSamples, const float* const* inputs, float* const* outputs, const BlockValues& block);
@@ -80,6 +81,11 @@ private:
     [[gnu::always_inline]] void runChain (RotationAngle angle, int firstLine, int stages, V& x, V& y);
 
     float coreRate = 48000.0f, twoPiOverRate = 0.0f, piOverRate = 0.0f;
+
+    // The settings the block values, the LFOs' rates and the band filters' coefficients were made from.
+    ReverbCoreSettings settingsInForce;
+    bool settingsTaken = false;
+    BlockValues blockValues;
     int writeIndex = 0;
     bool firstSample = true;
 

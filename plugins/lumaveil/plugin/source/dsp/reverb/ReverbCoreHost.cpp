@@ -1,9 +1,11 @@
 #include "ReverbCoreHost.h"
 
 #include "ReverbCore.h"
+#include "dsp/simd/CpuDispatch.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 ReverbCoreHost::ReverbCoreHost() = default;
 ReverbCoreHost::~ReverbCoreHost() = default;
@@ -46,26 +48,26 @@ void ReverbCoreHost::process (double* left, double* right, int numSamples)
 
 void ReverbCoreHost::processChunk (double* left, double* right, int numSamples)
 {
-    // A non-finite input sample would ring in the loop forever; it enters as silence instead.
-    const auto stage = [] (double sample)
+    // A non-finite input sample would ring in the loop forever; it enters as silence instead. The test is
+    // std::isfinite in a form the loops take in whole vectors (NaN fails the comparison).
+    simd::dispatch ([&]<typename>
     {
-        const auto narrowed = (float) sample;
-        return std::isfinite (narrowed) ? narrowed : 0.0f;
-    };
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        inputLeft[(size_t) i] = stage (left[i]);
-        inputRight[(size_t) i] = stage (right[i]);
-    }
+        const auto stage = [numSamples] (const double* __restrict from, float* __restrict to)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto narrowed = (float) from[i];
+                to[i] = std::abs (narrowed) <= std::numeric_limits<float>::max() ? narrowed : 0.0f;
+            }
+        };
+        stage (left, inputLeft.data());
+        stage (right, inputRight.data());
+    });
 
     const float* const inputs[] = { inputLeft.data(), inputRight.data() };
     float* const outputs[] = { outputLeft.data(), outputRight.data() };
     core->process (numSamples, inputs, outputs);
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left[i] = outputLeft[(size_t) i];
-        right[i] = outputRight[(size_t) i];
-    }
+    std::copy_n (outputLeft.begin(), numSamples, left);
+    std::copy_n (outputRight.begin(), numSamples, right);
 }

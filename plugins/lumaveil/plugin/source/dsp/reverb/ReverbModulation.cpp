@@ -2,11 +2,23 @@
 
 #include <cmath>
 
-void ReverbModulation::setBlockValues (float rateHz, float depthSamples, float tapDepthSamples, float twoPiOverRate)
+void ReverbModulation::setRates (float rateHz, float depthSamples, float tapDepthSamples, float twoPiOverRate)
 {
     static constexpr float rateRatios[4] = { 1.0f, 0.89f, 1.13f, 0.73f };
     const float increment = rateHz * twoPiOverRate;
 
+    for (int i = 0; i < 4; ++i)
+    {
+        sinStep[i] = std::sin (rateRatios[i] * increment);
+        cosStep[i] = std::cos (rateRatios[i] * increment);
+    }
+
+    depth = depthSamples;
+    tapDepth = tapDepthSamples;
+}
+
+void ReverbModulation::renormalise()
+{
     for (int i = 0; i < 4; ++i)
     {
         const float squaredNorm = sine[i] * sine[i] + cosine[i] * cosine[i];
@@ -17,13 +29,7 @@ void ReverbModulation::setBlockValues (float rateHz, float depthSamples, float t
             sine[i] /= norm;
             cosine[i] /= norm;
         }
-
-        sinStep[i] = std::sin (rateRatios[i] * increment);
-        cosStep[i] = std::cos (rateRatios[i] * increment);
     }
-
-    depth = depthSamples;
-    tapDepth = tapDepthSamples;
 }
 
 void ReverbModulation::clear()

@@ -2,6 +2,8 @@
 
 #include "TankLanes.h"
 
+#include <cstddef>
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi" // always inlined: the vector calling convention never applies
 
@@ -17,9 +19,11 @@ struct TapDelays
 class ReverbModulation
 {
 public:
-    // Per block: rate in hertz, depth and tap depth in samples, 2 pi / core rate. Brings the phasors back onto
-    // the unit circle.
-    void setBlockValues (float rateHz, float depthSamples, float tapDepthSamples, float twoPiOverRate);
+    // Rate in hertz, depth and tap depth in samples, 2 pi / core rate; they hold until set again.
+    void setRates (float rateHz, float depthSamples, float tapDepthSamples, float twoPiOverRate);
+
+    // Per block, before its first sample: brings the phasors back onto the unit circle.
+    void renormalise();
 
     // Advances all LFOs by count samples (1 up to the span's width); a restart of 1 (first sample after a clear)
     // starts them at phase 0. Lanes from count on repeat the last sample's delays.
@@ -28,7 +32,7 @@ public:
     {
         using tank::Lanes4;
         constexpr int width = tank::widthOf<V>;
-        Lanes4 sineRows[width], cosineRows[width]; // row n: the four LFOs at sample n
+        Lanes4 sineRows[(size_t) width], cosineRows[(size_t) width]; // row n: the four LFOs at sample n
         Lanes4 restartLanes = tank::broadcast<Lanes4> (restart);
 
         for (int n = 0; n < width; ++n)

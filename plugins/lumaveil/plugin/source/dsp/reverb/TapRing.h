@@ -102,7 +102,7 @@ struct TapRing
 
     void clear() { std::fill (std::begin (samples), std::end (samples), 0.0f); }
 
-    alignas (64) float samples[Size + ringGuard];
+    alignas (64) float samples[(size_t) (Size + ringGuard)];
 };
 
 #pragma GCC diagnostic pop

@@ -9,8 +9,9 @@
 // bits, and the tests hold both builds to the same tolerances.
 //
 // Setting LUMAVEIL_SIMD=baseline in the environment keeps every loop on the baseline build, so the tests can
-// run each path on one machine. The choice is made once, when the engine is loaded.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+// run each path on one machine. The choice is made once, when the engine is loaded. Compiled with
+// LUMAVEIL_SIMD_PLAIN, the engine has no x86 paths at all and runs on plain lanes, as on any other processor.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(LUMAVEIL_SIMD_PLAIN)
  #define LUMAVEIL_AVX2_BUILD 1
 #else
  #define LUMAVEIL_AVX2_BUILD 0
@@ -40,8 +41,10 @@ namespace builds
 bool decideAvx2();
 
 #if LUMAVEIL_AVX2_BUILD
+// The loop is taken by value: a closure of the build's own, which the stores of its body cannot reach, so that
+// what it captures stays in registers.
 template <typename Loop>
-__attribute__ ((target ("arch=x86-64-v3"), flatten)) void onAvx2 (Loop& loop)
+__attribute__ ((target ("arch=x86-64-v3"), flatten)) void onAvx2 (Loop loop)
 {
     loop.template operator()<Avx2>();
 }
@@ -51,7 +54,7 @@ template <typename Loop>
 #if defined(__GNUC__)
 __attribute__ ((flatten))
 #endif
-void onBaseline (Loop& loop)
+void onBaseline (Loop loop)
 {
     loop.template operator()<Baseline>();
 }

@@ -3,7 +3,7 @@
 // Two double lanes, the left and the right channel of the stereo loops: SSE2 on x86-64 (where every
 // CPU has it), plain arrays elsewhere. Both forms do the same operations in the same order.
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#if (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)) && ! defined(LUMAVEIL_SIMD_PLAIN)
  #define LUMAVEIL_DOUBLE2_SSE2 1
  #include <emmintrin.h>
 #else

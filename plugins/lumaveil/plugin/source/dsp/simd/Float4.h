@@ -4,7 +4,7 @@
 // Explicit lanes rather than auto-vectorisation, which the compilers refuse for selects and square roots
 // under the default strict floating-point flags.
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#if (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)) && ! defined(LUMAVEIL_SIMD_PLAIN)
  #define LUMAVEIL_FLOAT4_SSE2 1
  #include <emmintrin.h>
 #else
@@ -12,6 +12,7 @@
  #include <cmath>
  #include <cstdint>
  #include <cstring>
+ #include <functional>
 #endif
 
 namespace simd
@@ -130,7 +131,7 @@ struct Float4
     friend Mask4 operator> (Float4 a, Float4 b) { return test ([&] (int i) { return a.lanes[i] > b.lanes[i]; }); }
     friend Mask4 operator<= (Float4 a, Float4 b) { return test ([&] (int i) { return a.lanes[i] <= b.lanes[i]; }); }
     friend Mask4 operator>= (Float4 a, Float4 b) { return test ([&] (int i) { return a.lanes[i] >= b.lanes[i]; }); }
-    friend Mask4 operator== (Float4 a, Float4 b) { return test ([&] (int i) { return a.lanes[i] == b.lanes[i]; }); }
+    friend Mask4 operator== (Float4 a, Float4 b) { return test ([&] (int i) { return std::equal_to<float>() (a.lanes[i], b.lanes[i]); }); }
 };
 
 inline Float4 select (Mask4 m, Float4 ifSet, Float4 ifClear)

@@ -3,13 +3,16 @@
 #include "Float4.h"
 
 #include <cstring>
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(LUMAVEIL_SIMD_PLAIN)
+ #include <immintrin.h>
+#endif
 
 // Eight float lanes for the spectral loops' AVX2 build, in GCC's generic vector types, with the operations and
 // rounding of Float4 lane by lane. Only the AVX2 build of a dispatched loop takes them (Avx2::floatLanes);
 // FloatLanes<N> names the lane type of N lanes.
 namespace simd
 {
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(LUMAVEIL_SIMD_PLAIN)
 
 struct Mask8
 {
@@ -34,12 +37,13 @@ struct Float8
 
     void store (float* destination) const { std::memcpy (destination, &lanes, sizeof lanes); }
 
-    // (re, im) pairs of eight bins in and out of separate lanes.
-    static void loadPairs (const float* source, Float8& first, Float8& second)
+    // (re, im) pairs of eight bins in and out of separate lanes: within each half first, then the halves' quarters
+    // into place, which takes fewer shuffles than across the whole vector at once.
+    __attribute__ ((target ("avx2"))) static void loadPairs (const float* source, Float8& first, Float8& second)
     {
-        const Lanes low = load (source).lanes, high = load (source + 8).lanes;
-        first = { __builtin_shufflevector (low, high, 0, 2, 4, 6, 8, 10, 12, 14) };
-        second = { __builtin_shufflevector (low, high, 1, 3, 5, 7, 9, 11, 13, 15) };
+        const __m256 low = _mm256_loadu_ps (source), high = _mm256_loadu_ps (source + 8);
+        first = { (Lanes) _mm256_permute4x64_pd (_mm256_castps_pd (_mm256_shuffle_ps (low, high, 0x88)), 0xd8) };
+        second = { (Lanes) _mm256_permute4x64_pd (_mm256_castps_pd (_mm256_shuffle_ps (low, high, 0xdd)), 0xd8) };
     }
 
     static void storePairs (float* destination, Float8 first, Float8 second)
@@ -67,16 +71,11 @@ inline Float8 abs (Float8 x) { return { (Float8::Lanes) ((Float8::Ints) x.lanes 
 inline Float8 min (Float8 a, Float8 b) { return { a.lanes < b.lanes ? a.lanes : b.lanes }; }
 inline Float8 max (Float8 a, Float8 b) { return { a.lanes > b.lanes ? a.lanes : b.lanes }; }
 
-// Correctly rounded: each half through the four-lane instruction, so no target-specific built-in is needed.
-inline Float8 sqrt (Float8 x)
-{
-    const __m128 low = __builtin_shufflevector (x.lanes, x.lanes, 0, 1, 2, 3);
-    const __m128 high = __builtin_shufflevector (x.lanes, x.lanes, 4, 5, 6, 7);
-    return { __builtin_shufflevector (_mm_sqrt_ps (low), _mm_sqrt_ps (high), 0, 1, 2, 3, 4, 5, 6, 7) };
-}
+// Correctly rounded, by the eight-lane instruction: only the AVX2 build of a dispatched loop takes Float8.
+__attribute__ ((target ("avx"))) inline Float8 sqrt (Float8 x) { return { __builtin_ia32_sqrtps256 (x.lanes) }; }
 
 // Towards zero; for |x| < 2^31.
-inline Float8 truncate (Float8 x) { return { __builtin_convertvector (__builtin_convertvector (x.lanes, Float8::Ints), Float8::Lanes) }; }
+__attribute__ ((target ("avx"))) inline Float8 truncate (Float8 x) { return { _mm256_round_ps (x.lanes, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC) }; }
 
 inline Float8 copySign (Float8 magnitude, Float8 sign)
 {
@@ -98,7 +97,7 @@ struct FloatLanesOf<4>
     using Type = Float4;
 };
 
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(LUMAVEIL_SIMD_PLAIN)
 template <>
 struct FloatLanesOf<8>
 {
