@@ -27,7 +27,8 @@ RealTransform::RealTransform (int order, Engine engine)
       storage (static_cast<float*> (::operator new[] (storageSize (size) * sizeof (float), alignment))),
       sampleArray (storage.get()), binArray (storage.get() + size),
       fftw (engine == Engine::fftwWhereAvailable ? FftwRealTransform::create (order, sampleArray, binArray) : nullptr),
-      framework (fftw == nullptr ? std::make_unique<FrameworkRealTransform> (order) : nullptr)
+      framework (fftw == nullptr && engine == Engine::framework ? std::make_unique<FrameworkRealTransform> (order) : nullptr),
+      own (fftw == nullptr && framework == nullptr ? std::make_unique<LaneRealTransform> (order) : nullptr)
 {
     // Zeros to start: loops over groups of eight bins read the spare room past the last bin, and a planner
     // may use the arrays as scratch.
@@ -38,16 +39,20 @@ void RealTransform::forward()
 {
     if (fftw != nullptr)
         fftw->forward();
-    else
+    else if (framework != nullptr)
         framework->forward (sampleArray, binArray);
+    else
+        own->forward (sampleArray, binArray);
 }
 
 void RealTransform::inverse()
 {
     if (fftw != nullptr)
         fftw->inverse();
-    else
+    else if (framework != nullptr)
         framework->inverse (binArray, sampleArray);
+    else
+        own->inverse (binArray, sampleArray);
 }
 
 void RealTransform::forward (float* data)

@@ -2,6 +2,7 @@
 
 #include "FftwRealTransform.h"
 #include "FrameworkRealTransform.h"
+#include "LaneRealTransform.h"
 
 #include <memory>
 #include <new>
@@ -14,7 +15,7 @@
 class RealTransform
 {
 public:
-    enum class Engine { fftwWhereAvailable, framework };
+    enum class Engine { fftwWhereAvailable, framework, own };
 
     explicit RealTransform (int order, Engine engine = Engine::fftwWhereAvailable);
 
@@ -48,4 +49,5 @@ private:
     // Exactly one of them.
     std::unique_ptr<FftwRealTransform> fftw;
     std::unique_ptr<FrameworkRealTransform> framework;
+    std::unique_ptr<LaneRealTransform> own;
 };
