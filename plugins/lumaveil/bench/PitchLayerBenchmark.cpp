@@ -18,8 +18,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 using Engine = RealTransform::Engine;
-constexpr int64_t fftw = (int64_t) Engine::fftwWhereAvailable, framework = (int64_t) Engine::framework,
-                  own = (int64_t) Engine::own;
+constexpr int64_t fftw = (int64_t) Engine::fftwWhereAvailable, own = (int64_t) Engine::own;
 
 Engine engineOf (const benchmark::State& state)
 {
@@ -37,8 +36,7 @@ bool available (benchmark::State& state, const RealTransform& transform)
 
 const char* engineName (const benchmark::State& state)
 {
-    constexpr const char* names[] = { "fftw", "framework FFT", "own FFT" };
-    return names[(int) engineOf (state)];
+    return engineOf (state) == Engine::own ? "own FFT" : "fftw";
 }
 
 std::vector<float> randomValues (size_t count, float range)
@@ -91,7 +89,7 @@ static void BM_FourPitchLayers (benchmark::State& state)
     }
     setRealtimeFactor (state, blockSize);
 }
-BENCHMARK (BM_FourPitchLayers)->Arg (fftw)->Arg (framework)->Arg (own);
+BENCHMARK (BM_FourPitchLayers)->Arg (fftw)->Arg (own);
 
 // A forward and an inverse real transform on each engine, at the orders the engine and the analyser use. The
 // round trip keeps the data in range: the unscaled inverse is scaled back.
@@ -116,7 +114,7 @@ static void BM_RealTransformRoundTrip (benchmark::State& state)
     }
 }
 BENCHMARK (BM_RealTransformRoundTrip)
-    ->ArgsProduct ({ { fftw, framework, own }, { PitchLayer::fftOrder - 1, PitchLayer::fftOrder } })
+    ->ArgsProduct ({ { fftw, own }, { PitchLayer::fftOrder - 1, PitchLayer::fftOrder } })
     ->Unit (benchmark::kMicrosecond);
 
 // One frame's worth of each function: the library against the vectorisable approximation.

@@ -19,8 +19,7 @@ struct TransformCase
 
     friend std::ostream& operator<< (std::ostream& out, const TransformCase& c)
     {
-        constexpr const char* names[] = { "fftw", "framework", "own" };
-        return out << names[(int) c.engine] << ", order " << c.order;
+        return out << (c.engine == RealTransform::Engine::own ? "own" : "fftw") << ", order " << c.order;
     }
 };
 
@@ -103,9 +102,6 @@ INSTANTIATE_TEST_SUITE_P (EnginesAndSizes, RealTransformMatch,
                           testing::Values (TransformCase { RealTransform::Engine::fftwWhereAvailable, 4 },
                                            TransformCase { RealTransform::Engine::fftwWhereAvailable, 11 },
                                            TransformCase { RealTransform::Engine::fftwWhereAvailable, 12 },
-                                           TransformCase { RealTransform::Engine::framework, 4 },
-                                           TransformCase { RealTransform::Engine::framework, 11 },
-                                           TransformCase { RealTransform::Engine::framework, 12 },
                                            TransformCase { RealTransform::Engine::own, 4 },
                                            TransformCase { RealTransform::Engine::own, 11 },
                                            TransformCase { RealTransform::Engine::own, 12 }));

@@ -3,6 +3,7 @@
 #include "dsp/simd/CpuDispatch.h"
 #include "dsp/simd/Float8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -129,12 +130,14 @@ void radix4AlongStride (const float* twiddles, int stride, int length, int size,
     const int quarter = size / 4, count = length / 4;
     for (int p = 0; p < count; ++p)
     {
-        Lanes wRe[3], wIm[3];
-        for (int j = 0; j < 3; ++j)
-        {
-            wRe[j] = Lanes::broadcast (twiddles[2 * j * count + p]);
-            wIm[j] = Lanes::broadcast (twiddles[(2 * j + 1) * count + p]);
-        }
+        // The last pass (length 4) turns nothing and has no twiddles.
+        Lanes wRe[3] {}, wIm[3] {};
+        if (count > 1)
+            for (int j = 0; j < 3; ++j)
+            {
+                wRe[j] = Lanes::broadcast (twiddles[2 * j * count + p]);
+                wIm[j] = Lanes::broadcast (twiddles[(2 * j + 1) * count + p]);
+            }
 
         for (int q = 0; q < stride; q += lanes)
         {
@@ -202,6 +205,18 @@ void radix2 (int size, Source in, Sink out)
         store (out, q + half, a - b);
     }
 }
+
+// The build's vectors where a quarter of the signal fills them, else four lanes where it fills those, else one.
+template <typename Isa, typename Loop>
+void onSignalLanes (int size, Loop&& loop)
+{
+    if (size / 4 >= Isa::floatLanes)
+        loop.template operator()<simd::FloatLanes<Isa::floatLanes>>();
+    else if (size / 4 >= 4)
+        loop.template operator()<simd::Float4>();
+    else
+        loop.template operator()<Float1>();
+}
 } // namespace
 
 LaneComplexFft::LaneComplexFft (int order)
@@ -250,7 +265,7 @@ LaneComplexFft::LaneComplexFft (int order)
 }
 
 template <typename Lanes, bool inverse, typename Source, typename Sink>
-void LaneComplexFft::run (Source source, Sink sink)
+void LaneComplexFft::runPasses (Source source, Sink sink)
 {
     // The forward's first pass writes buffer 0, so its last ends in the spectrum; the inverse's first pass
     // reads the spectrum.
@@ -263,7 +278,8 @@ void LaneComplexFft::run (Source source, Sink sink)
         if (pass.radix == 2)
             radix2<Lanes> (size, in, out);
         else if (pass.stride >= lanes)
-            radix4AlongStride<inverse, Lanes> (twiddles.data() + pass.twiddles, pass.stride, pass.length, size, in, out);
+            radix4AlongStride<inverse, Lanes> (twiddles.data() + std::max (pass.twiddles, 0), pass.stride, pass.length,
+                                               size, in, out);
         else if constexpr (lanes > 1)
         {
             const float* laneTwiddles = twiddles.data() + pass.laneTwiddles;
@@ -295,13 +311,7 @@ void LaneComplexFft::forward (const float* pairs)
     const Split result { spectrumRe(), spectrumIm() };
     simd::dispatch ([&]<typename Isa>
     {
-        // The vectors where a quarter of the signal fills them.
-        if (size / 4 >= Isa::floatLanes)
-            run<simd::FloatLanes<Isa::floatLanes>, false> (PairsIn { pairs }, result);
-        else if (size / 4 >= 4)
-            run<simd::Float4, false> (PairsIn { pairs }, result);
-        else
-            run<Float1, false> (PairsIn { pairs }, result);
+        onSignalLanes<Isa> (size, [&]<typename Lanes> { runPasses<Lanes, false> (PairsIn { pairs }, result); });
     });
 }
 
@@ -310,11 +320,6 @@ void LaneComplexFft::inverse (float* pairs)
     const Split start { spectrumRe(), spectrumIm() };
     simd::dispatch ([&]<typename Isa>
     {
-        if (size / 4 >= Isa::floatLanes)
-            run<simd::FloatLanes<Isa::floatLanes>, true> (start, PairsOut { pairs });
-        else if (size / 4 >= 4)
-            run<simd::Float4, true> (start, PairsOut { pairs });
-        else
-            run<Float1, true> (start, PairsOut { pairs });
+        onSignalLanes<Isa> (size, [&]<typename Lanes> { runPasses<Lanes, true> (start, PairsOut { pairs }); });
     });
 }

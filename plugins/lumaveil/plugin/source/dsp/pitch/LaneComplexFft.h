@@ -29,7 +29,7 @@ private:
     };
 
     template <typename Lanes, bool inverse, typename Source, typename Sink>
-    void run (Source source, Sink sink);
+    void runPasses (Source source, Sink sink);
 
     int size;
     std::vector<Pass> passes;

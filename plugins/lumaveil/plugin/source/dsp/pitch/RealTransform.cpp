@@ -27,8 +27,7 @@ RealTransform::RealTransform (int order, Engine engine)
       storage (static_cast<float*> (::operator new[] (storageSize (size) * sizeof (float), alignment))),
       sampleArray (storage.get()), binArray (storage.get() + size),
       fftw (engine == Engine::fftwWhereAvailable ? FftwRealTransform::create (order, sampleArray, binArray) : nullptr),
-      framework (fftw == nullptr && engine == Engine::framework ? std::make_unique<FrameworkRealTransform> (order) : nullptr),
-      own (fftw == nullptr && framework == nullptr ? std::make_unique<LaneRealTransform> (order) : nullptr)
+      own (fftw == nullptr ? std::make_unique<LaneRealTransform> (order) : nullptr)
 {
     // Zeros to start: loops over groups of eight bins read the spare room past the last bin, and a planner
     // may use the arrays as scratch.
@@ -39,8 +38,6 @@ void RealTransform::forward()
 {
     if (fftw != nullptr)
         fftw->forward();
-    else if (framework != nullptr)
-        framework->forward (sampleArray, binArray);
     else
         own->forward (sampleArray, binArray);
 }
@@ -49,8 +46,6 @@ void RealTransform::inverse()
 {
     if (fftw != nullptr)
         fftw->inverse();
-    else if (framework != nullptr)
-        framework->inverse (binArray, sampleArray);
     else
         own->inverse (binArray, sampleArray);
 }
