@@ -12,6 +12,52 @@
 #include <random>
 #include <vector>
 
+namespace
+{
+// `count` random values in [-1, 1), then zeros up to `length`.
+std::vector<float> randomValues (std::mt19937& generator, int count, int length)
+{
+    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
+    std::vector<float> values ((size_t) length, 0.0f);
+    std::generate_n (values.begin(), count, [&] { return distribution (generator); });
+    return values;
+}
+
+// The largest difference over the first `count` values, relative to the largest expected value.
+template <typename Value>
+float relativeError (const float* actual, const std::vector<Value>& expected, size_t count)
+{
+    double largest = 0.0, worst = 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        largest = std::max (largest, std::abs ((double) expected[i]));
+        worst = std::max (worst, std::abs (actual[i] - (double) expected[i]));
+    }
+    return (float) (worst / largest);
+}
+
+float relativeError (const float* actual, const std::vector<double>& expected)
+{
+    return relativeError (actual, expected, expected.size());
+}
+
+// Runs `check` on each build of the dispatched loops this CPU has, the AVX2 one (where it runs) and the baseline.
+template <typename Check>
+void onEachBuild (Check&& check)
+{
+    const bool saved = simd::runsAvx2;
+    for (const bool avx2 : { true, false })
+    {
+        if (avx2 && ! saved)
+            continue;
+        simd::runsAvx2 = avx2;
+        SCOPED_TRACE (avx2 ? "AVX2 build" : "baseline build");
+        check();
+    }
+    simd::runsAvx2 = saved;
+}
+} // namespace
+
 struct TransformCase
 {
     RealTransform::Engine engine;
@@ -34,23 +80,11 @@ protected:
 
     // `size` random samples, or size / 2 + 1 random bins with imaginary DC and Nyquist parts, in an array
     // of 2 size.
-    std::vector<float> randomInput (bool bins)
-    {
-        std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-        std::vector<float> values (2 * (size_t) size, 0.0f);
-        std::generate_n (values.begin(), bins ? size + 2 : size, [&] { return distribution (generator); });
-        return values;
-    }
+    std::vector<float> randomInput (bool bins) { return randomValues (generator, bins ? size + 2 : size, 2 * size); }
 
     static void expectMatch (const float* actual, const std::vector<float>& expected, int count, const char* what)
     {
-        float largest = 0.0f, worst = 0.0f;
-        for (int i = 0; i < count; ++i)
-        {
-            largest = std::max (largest, std::abs (expected[(size_t) i]));
-            worst = std::max (worst, std::abs (actual[i] - expected[(size_t) i]));
-        }
-        EXPECT_LT (worst, 2.0e-6f * largest) << what;
+        EXPECT_LT (relativeError (actual, expected, (size_t) count), 2.0e-6f) << what;
     }
 
     const int size = 1 << GetParam().order;
@@ -106,51 +140,6 @@ INSTANTIATE_TEST_SUITE_P (EnginesAndSizes, RealTransformMatch,
                                            TransformCase { RealTransform::Engine::own, 11 },
                                            TransformCase { RealTransform::Engine::own, 12 }));
 
-namespace
-{
-// Runs `check` on each build of the dispatched loops this CPU has, the AVX2 one (where it runs) and the baseline.
-template <typename Check>
-void onEachBuild (Check&& check)
-{
-    const bool saved = simd::runsAvx2;
-    for (const bool avx2 : { true, false })
-    {
-        if (avx2 && ! saved)
-            continue;
-        simd::runsAvx2 = avx2;
-        SCOPED_TRACE (avx2 ? "AVX2 build" : "baseline build");
-        check();
-    }
-    simd::runsAvx2 = saved;
-}
-
-std::vector<float> randomValues (int count, unsigned seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-    std::vector<float> values ((size_t) count);
-    for (auto& v : values)
-        v = distribution (generator);
-    return values;
-}
-
-float largestDifference (const float* actual, const std::vector<double>& expected)
-{
-    double worst = 0.0;
-    for (size_t i = 0; i < expected.size(); ++i)
-        worst = std::max (worst, std::abs (actual[i] - expected[i]));
-    return (float) worst;
-}
-
-float largestMagnitude (const std::vector<double>& values)
-{
-    double largest = 0.0;
-    for (const double v : values)
-        largest = std::max (largest, std::abs (v));
-    return (float) largest;
-}
-} // namespace
-
 // The own engine, every order from the smallest (where the lanes give way to one) past the first that fills
 // eight, against the transforms written out in double precision: the bins as sums of the samples, the inverse as
 // sums of the bins with their Hermitian mirror, unscaled, blind to the imaginary parts of DC and Nyquist.
@@ -160,8 +149,9 @@ TEST (RealTransform, OwnEngineMatchesTheDirectTransforms)
     {
         SCOPED_TRACE ("order " + std::to_string (order));
         const int size = 1 << order;
-        const auto samples = randomValues (size, (unsigned) order);
-        const auto bins = randomValues (size + 2, 100u + (unsigned) order);
+        std::mt19937 generator ((unsigned) order);
+        const auto samples = randomValues (generator, size, size);
+        const auto bins = randomValues (generator, size + 2, size + 2);
 
         std::vector<double> expectedBins ((size_t) size + 2), expectedSamples ((size_t) size);
         for (int k = 0; k <= size / 2; ++k)
@@ -186,12 +176,11 @@ TEST (RealTransform, OwnEngineMatchesTheDirectTransforms)
         {
             std::copy (samples.begin(), samples.end(), transform.samples());
             transform.forward();
-            EXPECT_LT (largestDifference (transform.bins(), expectedBins), 1.0e-6f * largestMagnitude (expectedBins));
+            EXPECT_LT (relativeError (transform.bins(), expectedBins), 1.0e-6f);
 
             std::copy (bins.begin(), bins.end(), transform.bins());
             transform.inverse();
-            EXPECT_LT (largestDifference (transform.samples(), expectedSamples),
-                       1.0e-6f * largestMagnitude (expectedSamples));
+            EXPECT_LT (relativeError (transform.samples(), expectedSamples), 1.0e-6f);
         });
     }
 }
@@ -205,8 +194,9 @@ TEST (RealTransform, OwnEngineMatchesFftwAndRoundTrips)
         SCOPED_TRACE ("order " + std::to_string (order));
         const int size = 1 << order;
         RealTransform own (order, RealTransform::Engine::own), fftw (order);
-        const auto samples = randomValues (size, (unsigned) order);
-        const auto bins = randomValues (size + 2, 100u + (unsigned) order);
+        std::mt19937 generator ((unsigned) order);
+        const auto samples = randomValues (generator, size, size);
+        const auto bins = randomValues (generator, size + 2, size + 2);
 
         std::vector<double> fftwBins, fftwSamples, scaledSamples;
         if (fftw.usesFftw())
@@ -227,16 +217,16 @@ TEST (RealTransform, OwnEngineMatchesFftwAndRoundTrips)
             own.forward();
             if (fftw.usesFftw())
             {
-                EXPECT_LT (largestDifference (own.bins(), fftwBins), 2.0e-6f * largestMagnitude (fftwBins));
+                EXPECT_LT (relativeError (own.bins(), fftwBins), 2.0e-6f);
             }
             own.inverse();
-            EXPECT_LT (largestDifference (own.samples(), scaledSamples), 2.0e-6f * largestMagnitude (scaledSamples));
+            EXPECT_LT (relativeError (own.samples(), scaledSamples), 2.0e-6f);
 
             if (fftw.usesFftw())
             {
                 std::copy (bins.begin(), bins.end(), own.bins());
                 own.inverse();
-                EXPECT_LT (largestDifference (own.samples(), fftwSamples), 2.0e-6f * largestMagnitude (fftwSamples));
+                EXPECT_LT (relativeError (own.samples(), fftwSamples), 2.0e-6f);
             }
         });
     }
