@@ -18,7 +18,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 using Engine = RealTransform::Engine;
-constexpr int64_t fftw = (int64_t) Engine::fftwWhereAvailable, framework = (int64_t) Engine::framework;
+constexpr int64_t fftw = (int64_t) Engine::fftwWhereAvailable, own = (int64_t) Engine::own;
 
 Engine engineOf (const benchmark::State& state)
 {
@@ -28,7 +28,7 @@ Engine engineOf (const benchmark::State& state)
 // False when FFTW is asked for but cannot be loaded.
 bool available (benchmark::State& state, const RealTransform& transform)
 {
-    if (engineOf (state) == Engine::framework || transform.usesFftw())
+    if (engineOf (state) != Engine::fftwWhereAvailable || transform.usesFftw())
         return true;
     state.SkipWithError ("libfftw3f cannot be loaded");
     return false;
@@ -36,7 +36,7 @@ bool available (benchmark::State& state, const RealTransform& transform)
 
 const char* engineName (const benchmark::State& state)
 {
-    return engineOf (state) == Engine::framework ? "framework FFT" : "fftw";
+    return engineOf (state) == Engine::own ? "own FFT" : "fftw";
 }
 
 std::vector<float> randomValues (size_t count, float range)
@@ -89,47 +89,33 @@ static void BM_FourPitchLayers (benchmark::State& state)
     }
     setRealtimeFactor (state, blockSize);
 }
-BENCHMARK (BM_FourPitchLayers)->Arg (fftw)->Arg (framework);
+BENCHMARK (BM_FourPitchLayers)->Arg (fftw)->Arg (own);
 
-enum Route : int64_t { realTransform, frameworkInPlace };
-
-// A forward and an inverse 4096-point real transform on each engine, and on the framework's in-place real
-// transforms, which its engine's half-size route replaces. The round trip keeps the data in range: the engines'
-// unscaled inverse is scaled back, as the framework's in-place inverse scales itself.
+// A forward and an inverse real transform on each engine, at the orders the engine and the analyser use. The
+// round trip keeps the data in range: the unscaled inverse is scaled back.
 static void BM_RealTransformRoundTrip (benchmark::State& state)
 {
-    RealTransform transform (PitchLayer::fftOrder, engineOf (state));
-    juce::dsp::FFT inPlace (PitchLayer::fftOrder);
+    const int order = (int) state.range (1), size = 1 << order;
+    RealTransform transform (order, engineOf (state));
     if (! available (state, transform))
         return;
-    const bool isInPlace = state.range (1) == frameworkInPlace;
-    state.SetLabel (std::string (engineName (state)) + (isInPlace ? ", in place" : ""));
+    state.SetLabel (std::string (engineName (state)) + ", " + std::to_string (size) + " points");
 
-    auto data = randomValues (2 * PitchLayer::frameSize, 1.0f);
-    std::copy_n (data.begin(), PitchLayer::frameSize, transform.samples());
+    auto data = randomValues ((size_t) size, 1.0f);
+    std::copy_n (data.begin(), size, transform.samples());
     for (auto _ : state)
     {
-        if (isInPlace)
-        {
-            inPlace.performRealOnlyForwardTransform (data.data(), true);
-            inPlace.performRealOnlyInverseTransform (data.data());
-        }
-        else
-        {
-            transform.forward();
-            transform.inverse();
-            float* samples = transform.samples();
-            for (int i = 0; i < PitchLayer::frameSize; ++i)
-                samples[i] *= 1.0f / (float) PitchLayer::frameSize;
-        }
-        benchmark::DoNotOptimize (data.data());
+        transform.forward();
+        transform.inverse();
+        float* samples = transform.samples();
+        for (int i = 0; i < size; ++i)
+            samples[i] *= 1.0f / (float) size;
         benchmark::DoNotOptimize (transform.samples());
     }
 }
 BENCHMARK (BM_RealTransformRoundTrip)
-    ->Args ({ fftw, realTransform })
-    ->Args ({ framework, realTransform })
-    ->Args ({ framework, frameworkInPlace });
+    ->ArgsProduct ({ { fftw, own }, { PitchLayer::fftOrder - 1, PitchLayer::fftOrder } })
+    ->Unit (benchmark::kMicrosecond);
 
 // One frame's worth of each function: the library against the vectorisable approximation.
 enum Implementation : int64_t { library, approximation };

@@ -2,6 +2,8 @@
 #include "EngineFixture.h"
 #include "HostDriver.h"
 #include "LumaveilProcessor.h"
+#include "dsp/pitch/PitchLayer.h"
+#include "dsp/simd/CpuDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,27 @@ void setEngineRouting (LumaveilEngine& engine, bool loop, int position, int orde
     engine.params.characterOrder = order;
     engine.params.filterPath = filterPath;
     engine.params.somnarPath = somnarPath;
+}
+
+// Runs `work` in a child process under strict seccomp, which kills it at its first system call other than read,
+// write or exit.
+template <typename Work>
+void expectNoSystemCalls (Work&& work)
+{
+    const pid_t child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        if (prctl (PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0)
+            syscall (SYS_exit, 2);
+        work();
+        syscall (SYS_exit, 0);
+    }
+
+    int status = 0;
+    ASSERT_EQ (waitpid (child, &status, 0), child);
+    ASSERT_FALSE (WIFSIGNALED (status)) << "killed by signal " << WTERMSIG (status) << ": a system call";
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
 }
 } // namespace
 
@@ -163,8 +186,7 @@ TEST (RealtimeSafety, BypassedBlocksNeverAllocateOrLock)
     EXPECT_EQ (locks, 0);
 }
 
-// A child process processes blocks, bypassed and not, under strict seccomp, which kills it at its first system
-// call other than read, write or exit.
+// A child process processes blocks, bypassed and not, and makes no system call.
 TEST (RealtimeSafety, ProcessBlockMakesNoSystemCalls)
 {
     ProcessorRig rig;
@@ -179,19 +201,39 @@ TEST (RealtimeSafety, ProcessBlockMakesNoSystemCalls)
 
     rig.setRouting (true, 1, 3, true, false); // the child's blocks run through a wet-path fade
 
-    const pid_t child = fork();
-    ASSERT_GE (child, 0);
-    if (child == 0)
+    expectNoSystemCalls ([&]
     {
-        if (prctl (PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0)
-            syscall (SYS_exit, 2);
         for (int b = 0; b < 40; ++b)
             b % 4 == 3 ? rig.processor.processBlockBypassed (block, midi) : rig.processor.processBlock (block, midi);
-        syscall (SYS_exit, 0);
-    }
+    });
+}
 
-    int status = 0;
-    ASSERT_EQ (waitpid (child, &status, 0), child);
-    ASSERT_FALSE (WIFSIGNALED (status)) << "killed by signal " << WTERMSIG (status) << ": a system call";
-    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+// The engine's own transforms, which run wherever FFTW cannot be loaded, on each build of their loops: no
+// allocation, no lock, no system call.
+TEST (RealtimeSafety, OwnTransformsNeverAllocateLockOrMakeSystemCalls)
+{
+    RealTransform transforms[] = { RealTransform (PitchLayer::fftOrder, RealTransform::Engine::own),
+                                   RealTransform (PitchLayer::fftOrder - 1, RealTransform::Engine::own) };
+    const bool avx2 = simd::runsAvx2;
+    const auto runAll = [&]
+    {
+        for (const bool build : { avx2, false })
+        {
+            simd::runsAvx2 = build;
+            for (auto& transform : transforms)
+            {
+                transform.forward();
+                transform.inverse();
+            }
+        }
+        simd::runsAvx2 = avx2;
+    };
+
+    realtime_probe::arm();
+    runAll();
+    realtime_probe::disarm();
+    EXPECT_EQ (realtime_probe::allocations(), 0);
+    EXPECT_EQ (realtime_probe::locks(), 0);
+
+    expectNoSystemCalls (runAll);
 }

@@ -213,12 +213,12 @@ TEST (PitchLayer, SoundsTheSameOnEitherTransformEngine)
 {
     const auto input = noise (16 * frameSize, 3);
     const auto onFftw = runLayer (input, 0.8f, 0.6f, 512, RealTransform::Engine::fftwWhereAvailable);
-    const auto onFramework = runLayer (input, 0.8f, 0.6f, 512, RealTransform::Engine::framework);
+    const auto onOwn = runLayer (input, 0.8f, 0.6f, 512, RealTransform::Engine::own);
 
     double worst = 0.0;
     for (size_t i = 0; i < input.size(); ++i)
-        worst = std::max (worst, std::abs (onFftw[i] - onFramework[i]));
-    EXPECT_LT (worst, 1.0e-3 * rms (onFramework, 0, input.size()));
+        worst = std::max (worst, std::abs (onFftw[i] - onOwn[i]));
+    EXPECT_LT (worst, 1.0e-3 * rms (onOwn, 0, input.size()));
 }
 
 // A sample a float cannot hold enters as silence instead of poisoning the phases for good.

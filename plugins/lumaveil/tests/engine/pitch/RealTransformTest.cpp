@@ -1,13 +1,62 @@
 #include "dsp/pitch/RealTransform.h"
+#include "dsp/simd/CpuDispatch.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <ostream>
 #include <random>
 #include <vector>
+
+namespace
+{
+// `count` random values in [-1, 1), then zeros up to `length`.
+std::vector<float> randomValues (std::mt19937& generator, int count, int length)
+{
+    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
+    std::vector<float> values ((size_t) length, 0.0f);
+    std::generate_n (values.begin(), count, [&] { return distribution (generator); });
+    return values;
+}
+
+// The largest difference over the first `count` values, relative to the largest expected value.
+template <typename Value>
+float relativeError (const float* actual, const std::vector<Value>& expected, size_t count)
+{
+    double largest = 0.0, worst = 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        largest = std::max (largest, std::abs ((double) expected[i]));
+        worst = std::max (worst, std::abs (actual[i] - (double) expected[i]));
+    }
+    return (float) (worst / largest);
+}
+
+float relativeError (const float* actual, const std::vector<double>& expected)
+{
+    return relativeError (actual, expected, expected.size());
+}
+
+// Runs `check` on each build of the dispatched loops this CPU has, the AVX2 one (where it runs) and the baseline.
+template <typename Check>
+void onEachBuild (Check&& check)
+{
+    const bool saved = simd::runsAvx2;
+    for (const bool avx2 : { true, false })
+    {
+        if (avx2 && ! saved)
+            continue;
+        simd::runsAvx2 = avx2;
+        SCOPED_TRACE (avx2 ? "AVX2 build" : "baseline build");
+        check();
+    }
+    simd::runsAvx2 = saved;
+}
+} // namespace
 
 struct TransformCase
 {
@@ -16,7 +65,7 @@ struct TransformCase
 
     friend std::ostream& operator<< (std::ostream& out, const TransformCase& c)
     {
-        return out << (c.engine == RealTransform::Engine::framework ? "framework" : "fftw") << ", order " << c.order;
+        return out << (c.engine == RealTransform::Engine::own ? "own" : "fftw") << ", order " << c.order;
     }
 };
 
@@ -31,23 +80,11 @@ protected:
 
     // `size` random samples, or size / 2 + 1 random bins with imaginary DC and Nyquist parts, in an array
     // of 2 size.
-    std::vector<float> randomInput (bool bins)
-    {
-        std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-        std::vector<float> values (2 * (size_t) size, 0.0f);
-        std::generate_n (values.begin(), bins ? size + 2 : size, [&] { return distribution (generator); });
-        return values;
-    }
+    std::vector<float> randomInput (bool bins) { return randomValues (generator, bins ? size + 2 : size, 2 * size); }
 
     static void expectMatch (const float* actual, const std::vector<float>& expected, int count, const char* what)
     {
-        float largest = 0.0f, worst = 0.0f;
-        for (int i = 0; i < count; ++i)
-        {
-            largest = std::max (largest, std::abs (expected[(size_t) i]));
-            worst = std::max (worst, std::abs (actual[i] - expected[(size_t) i]));
-        }
-        EXPECT_LT (worst, 2.0e-6f * largest) << what;
+        EXPECT_LT (relativeError (actual, expected, (size_t) count), 2.0e-6f) << what;
     }
 
     const int size = 1 << GetParam().order;
@@ -99,6 +136,98 @@ INSTANTIATE_TEST_SUITE_P (EnginesAndSizes, RealTransformMatch,
                           testing::Values (TransformCase { RealTransform::Engine::fftwWhereAvailable, 4 },
                                            TransformCase { RealTransform::Engine::fftwWhereAvailable, 11 },
                                            TransformCase { RealTransform::Engine::fftwWhereAvailable, 12 },
-                                           TransformCase { RealTransform::Engine::framework, 4 },
-                                           TransformCase { RealTransform::Engine::framework, 11 },
-                                           TransformCase { RealTransform::Engine::framework, 12 }));
+                                           TransformCase { RealTransform::Engine::own, 4 },
+                                           TransformCase { RealTransform::Engine::own, 11 },
+                                           TransformCase { RealTransform::Engine::own, 12 }));
+
+// The own engine, every order from the smallest (where the lanes give way to one) past the first that fills
+// eight, against the transforms written out in double precision: the bins as sums of the samples, the inverse as
+// sums of the bins with their Hermitian mirror, unscaled, blind to the imaginary parts of DC and Nyquist.
+TEST (RealTransform, OwnEngineMatchesTheDirectTransforms)
+{
+    for (int order = 4; order <= 9; ++order)
+    {
+        SCOPED_TRACE ("order " + std::to_string (order));
+        const int size = 1 << order;
+        std::mt19937 generator ((unsigned) order);
+        const auto samples = randomValues (generator, size, size);
+        const auto bins = randomValues (generator, size + 2, size + 2);
+
+        std::vector<double> expectedBins ((size_t) size + 2), expectedSamples ((size_t) size);
+        for (int k = 0; k <= size / 2; ++k)
+        {
+            std::complex<double> sum;
+            for (int m = 0; m < size; ++m)
+                sum += (double) samples[(size_t) m] * std::polar (1.0, -2.0 * std::numbers::pi * k * m / size);
+            expectedBins[2 * (size_t) k] = sum.real();
+            expectedBins[2 * (size_t) k + 1] = sum.imag();
+        }
+        for (int m = 0; m < size; ++m)
+        {
+            double sum = bins[0] + (m % 2 == 0 ? 1.0 : -1.0) * bins[(size_t) size];
+            for (int k = 1; k < size / 2; ++k)
+                sum += 2.0 * (std::complex<double> (bins[2 * (size_t) k], bins[2 * (size_t) k + 1])
+                              * std::polar (1.0, 2.0 * std::numbers::pi * k * m / size)).real();
+            expectedSamples[(size_t) m] = sum;
+        }
+
+        RealTransform transform (order, RealTransform::Engine::own);
+        onEachBuild ([&]
+        {
+            std::copy (samples.begin(), samples.end(), transform.samples());
+            transform.forward();
+            EXPECT_LT (relativeError (transform.bins(), expectedBins), 1.0e-6f);
+
+            std::copy (bins.begin(), bins.end(), transform.bins());
+            transform.inverse();
+            EXPECT_LT (relativeError (transform.samples(), expectedSamples), 1.0e-6f);
+        });
+    }
+}
+
+// At every order up to the engine's largest, against FFTW, which shares no code with it; and a round trip
+// gives size times the samples.
+TEST (RealTransform, OwnEngineMatchesFftwAndRoundTrips)
+{
+    for (int order = 4; order <= 12; ++order)
+    {
+        SCOPED_TRACE ("order " + std::to_string (order));
+        const int size = 1 << order;
+        RealTransform own (order, RealTransform::Engine::own), fftw (order);
+        std::mt19937 generator ((unsigned) order);
+        const auto samples = randomValues (generator, size, size);
+        const auto bins = randomValues (generator, size + 2, size + 2);
+
+        std::vector<double> fftwBins, fftwSamples, scaledSamples;
+        if (fftw.usesFftw())
+        {
+            std::copy (samples.begin(), samples.end(), fftw.samples());
+            fftw.forward();
+            fftwBins.assign (fftw.bins(), fftw.bins() + size + 2);
+            std::copy (bins.begin(), bins.end(), fftw.bins());
+            fftw.inverse();
+            fftwSamples.assign (fftw.samples(), fftw.samples() + size);
+        }
+        for (const float sample : samples)
+            scaledSamples.push_back ((double) size * sample);
+
+        onEachBuild ([&]
+        {
+            std::copy (samples.begin(), samples.end(), own.samples());
+            own.forward();
+            if (fftw.usesFftw())
+            {
+                EXPECT_LT (relativeError (own.bins(), fftwBins), 2.0e-6f);
+            }
+            own.inverse();
+            EXPECT_LT (relativeError (own.samples(), scaledSamples), 2.0e-6f);
+
+            if (fftw.usesFftw())
+            {
+                std::copy (bins.begin(), bins.end(), own.bins());
+                own.inverse();
+                EXPECT_LT (relativeError (own.samples(), fftwSamples), 2.0e-6f);
+            }
+        });
+    }
+}

@@ -5,7 +5,7 @@
 #include <memory>
 
 // FFTW's single-precision library, bound at run time where the system has it: nothing links against FFTW, and
-// without it the engine uses the framework's own FFT. Planning is slow, allocates and shares FFTW's global
+// without it the engine uses its own FFT. Planning is slow, allocates and shares FFTW's global
 // planner, which is not thread-safe: plans are made and destroyed off the audio thread, under one process-wide
 // lock. That lock covers only this binding's planning, while other code in the host may plan on the same
 // library: where FFTW's threads library is there too, binding makes the planner itself thread-safe. Executing a

@@ -27,7 +27,7 @@ RealTransform::RealTransform (int order, Engine engine)
       storage (static_cast<float*> (::operator new[] (storageSize (size) * sizeof (float), alignment))),
       sampleArray (storage.get()), binArray (storage.get() + size),
       fftw (engine == Engine::fftwWhereAvailable ? FftwRealTransform::create (order, sampleArray, binArray) : nullptr),
-      framework (fftw == nullptr ? std::make_unique<FrameworkRealTransform> (order) : nullptr)
+      own (fftw == nullptr ? std::make_unique<LaneRealTransform> (order) : nullptr)
 {
     // Zeros to start: loops over groups of eight bins read the spare room past the last bin, and a planner
     // may use the arrays as scratch.
@@ -39,7 +39,7 @@ void RealTransform::forward()
     if (fftw != nullptr)
         fftw->forward();
     else
-        framework->forward (sampleArray, binArray);
+        own->forward (sampleArray, binArray);
 }
 
 void RealTransform::inverse()
@@ -47,7 +47,7 @@ void RealTransform::inverse()
     if (fftw != nullptr)
         fftw->inverse();
     else
-        framework->inverse (binArray, sampleArray);
+        own->inverse (binArray, sampleArray);
 }
 
 void RealTransform::forward (float* data)

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "FftwRealTransform.h"
-#include "FrameworkRealTransform.h"
+#include "LaneRealTransform.h"
 
 #include <memory>
 #include <new>
 
 // Real transforms of 2^order points (order 4 or more) between the unit's own two arrays: `samples` and the
 // bins 0..size / 2 as (re, im) pairs, in the layout of the framework's real-only transforms, the inverse unscaled
-// (size times the signal the bins describe, as FFTW's) and blind to the imaginary parts of DC and Nyquist. FFTW computes them where the system has it,
-// the framework's FFT otherwise. Construction plans the transforms and is not real-time safe; the transforms
-// allocate nothing and make no system calls.
+// (size times the signal the bins describe, as FFTW's) and blind to the imaginary parts of DC and Nyquist. FFTW
+// computes them where the system has it, the engine's own FFT on its vector lanes otherwise (or when asked for).
+// Construction plans the transforms and is not real-time safe; the transforms allocate nothing and make no
+// system calls.
 class RealTransform
 {
 public:
-    enum class Engine { fftwWhereAvailable, framework };
+    enum class Engine { fftwWhereAvailable, own };
 
     explicit RealTransform (int order, Engine engine = Engine::fftwWhereAvailable);
 
@@ -47,5 +48,5 @@ private:
 
     // Exactly one of them.
     std::unique_ptr<FftwRealTransform> fftw;
-    std::unique_ptr<FrameworkRealTransform> framework;
+    std::unique_ptr<LaneRealTransform> own;
 };

@@ -46,6 +46,24 @@ struct Float4
         _mm_storeu_ps (destination + 4, _mm_unpackhi_ps (first.lanes, second.lanes));
     }
 
+    // a's and b's lanes in turns, `chunk` at a time (a's first chunk, b's first, a's second...): the first four
+    // lanes of that in `low`, the last four in `high`.
+    template <int chunk>
+    static void interleave (Float4 a, Float4 b, Float4& low, Float4& high)
+    {
+        static_assert (chunk == 1 || chunk == 2);
+        if constexpr (chunk == 1)
+        {
+            low = { _mm_unpacklo_ps (a.lanes, b.lanes) };
+            high = { _mm_unpackhi_ps (a.lanes, b.lanes) };
+        }
+        else
+        {
+            low = { _mm_movelh_ps (a.lanes, b.lanes) };
+            high = { _mm_movehl_ps (b.lanes, a.lanes) };
+        }
+    }
+
     Float4 reversed() const { return { _mm_shuffle_ps (lanes, lanes, _MM_SHUFFLE (0, 1, 2, 3)) }; }
 
     friend Float4 operator+ (Float4 a, Float4 b) { return { _mm_add_ps (a.lanes, b.lanes) }; }
@@ -120,6 +138,15 @@ struct Float4
             destination[2 * i] = first.lanes[i];
             destination[2 * i + 1] = second.lanes[i];
         }
+    }
+
+    template <int chunk>
+    static void interleave (Float4 a, Float4 b, Float4& low, Float4& high)
+    {
+        static_assert (chunk == 1 || chunk == 2);
+        const auto lane = [&] (int i) { return ((i / chunk) % 2 == 0 ? a : b).lanes[i / (2 * chunk) * chunk + i % chunk]; };
+        low = make (lane);
+        high = make ([&] (int i) { return lane (i + 4); });
     }
 
     Float4 reversed() const { return make ([&] (int i) { return lanes[3 - i]; }); }

@@ -54,6 +54,31 @@ struct Float8
         Float8 { high }.store (destination + 8);
     }
 
+    // a's and b's lanes in turns, `chunk` at a time (a's first chunk, b's first, a's second...): the first eight
+    // lanes of that in `low`, the last eight in `high`.
+    template <int chunk>
+    static void interleave (Float8 a, Float8 b, Float8& low, Float8& high)
+    {
+        static_assert (chunk == 1 || chunk == 2 || chunk == 4);
+        if constexpr (chunk == 1)
+        {
+            low = { __builtin_shufflevector (a.lanes, b.lanes, 0, 8, 1, 9, 2, 10, 3, 11) };
+            high = { __builtin_shufflevector (a.lanes, b.lanes, 4, 12, 5, 13, 6, 14, 7, 15) };
+        }
+        else if constexpr (chunk == 2)
+        {
+            low = { __builtin_shufflevector (a.lanes, b.lanes, 0, 1, 8, 9, 2, 3, 10, 11) };
+            high = { __builtin_shufflevector (a.lanes, b.lanes, 4, 5, 12, 13, 6, 7, 14, 15) };
+        }
+        else
+        {
+            low = { __builtin_shufflevector (a.lanes, b.lanes, 0, 1, 2, 3, 8, 9, 10, 11) };
+            high = { __builtin_shufflevector (a.lanes, b.lanes, 4, 5, 6, 7, 12, 13, 14, 15) };
+        }
+    }
+
+    Float8 reversed() const { return { __builtin_shufflevector (lanes, lanes, 7, 6, 5, 4, 3, 2, 1, 0) }; }
+
     friend Float8 operator+ (Float8 a, Float8 b) { return { a.lanes + b.lanes }; }
     friend Float8 operator- (Float8 a, Float8 b) { return { a.lanes - b.lanes }; }
     friend Float8 operator* (Float8 a, Float8 b) { return { a.lanes * b.lanes }; }
