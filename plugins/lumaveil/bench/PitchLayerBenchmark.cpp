@@ -17,28 +17,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-using Engine = RealTransform::Engine;
-constexpr int64_t fftw = (int64_t) Engine::fftwWhereAvailable, own = (int64_t) Engine::own;
-
-Engine engineOf (const benchmark::State& state)
-{
-    return (Engine) state.range (0);
-}
-
-// False when FFTW is asked for but cannot be loaded.
-bool available (benchmark::State& state, const RealTransform& transform)
-{
-    if (engineOf (state) != Engine::fftwWhereAvailable || transform.usesFftw())
-        return true;
-    state.SkipWithError ("libfftw3f cannot be loaded");
-    return false;
-}
-
-const char* engineName (const benchmark::State& state)
-{
-    return engineOf (state) == Engine::own ? "own FFT" : "fftw";
-}
-
 std::vector<float> randomValues (size_t count, float range)
 {
     std::mt19937 generator (11);
@@ -60,13 +38,7 @@ void setRealtimeFactor (benchmark::State& state, int64_t samplesPerIteration)
 // The engine's four units (Ascend and Descend pairs) on 512-sample blocks at 48 kHz.
 static void BM_FourPitchLayers (benchmark::State& state)
 {
-    const auto engine = engineOf (state);
-    std::array<PitchLayer, 4> layers { PitchLayer (engine), PitchLayer (engine),
-                                       PitchLayer (engine), PitchLayer (engine) };
-    if (! available (state, RealTransform (PitchLayer::fftOrder, engine)))
-        return;
-    state.SetLabel (engineName (state));
-
+    std::array<PitchLayer, 4> layers;
     for (size_t i = 0; i < layers.size(); ++i)
     {
         layers[i].prepare (sampleRate);
@@ -89,17 +61,15 @@ static void BM_FourPitchLayers (benchmark::State& state)
     }
     setRealtimeFactor (state, blockSize);
 }
-BENCHMARK (BM_FourPitchLayers)->Arg (fftw)->Arg (own);
+BENCHMARK (BM_FourPitchLayers);
 
-// A forward and an inverse real transform on each engine, at the orders the engine and the analyser use. The
-// round trip keeps the data in range: the unscaled inverse is scaled back.
+// A forward and an inverse real transform, at the orders the engine and the analyser use. The round trip keeps
+// the data in range: the unscaled inverse is scaled back.
 static void BM_RealTransformRoundTrip (benchmark::State& state)
 {
-    const int order = (int) state.range (1), size = 1 << order;
-    RealTransform transform (order, engineOf (state));
-    if (! available (state, transform))
-        return;
-    state.SetLabel (std::string (engineName (state)) + ", " + std::to_string (size) + " points");
+    const int order = (int) state.range (0), size = 1 << order;
+    RealTransform transform (order);
+    state.SetLabel (std::to_string (size) + " points");
 
     auto data = randomValues ((size_t) size, 1.0f);
     std::copy_n (data.begin(), size, transform.samples());
@@ -114,7 +84,7 @@ static void BM_RealTransformRoundTrip (benchmark::State& state)
     }
 }
 BENCHMARK (BM_RealTransformRoundTrip)
-    ->ArgsProduct ({ { fftw, own }, { PitchLayer::fftOrder - 1, PitchLayer::fftOrder } })
+    ->DenseRange (PitchLayer::fftOrder - 1, PitchLayer::fftOrder)
     ->Unit (benchmark::kMicrosecond);
 
 // One frame's worth of each function: the library against the vectorisable approximation.

@@ -208,12 +208,11 @@ TEST (RealtimeSafety, ProcessBlockMakesNoSystemCalls)
     });
 }
 
-// The engine's own transforms, which run wherever FFTW cannot be loaded, on each build of their loops: no
-// allocation, no lock, no system call.
-TEST (RealtimeSafety, OwnTransformsNeverAllocateLockOrMakeSystemCalls)
+// The pitch layers' transforms on each build of their loops, not only the one this CPU picks: no allocation, no
+// lock, no system call.
+TEST (RealtimeSafety, TransformsNeverAllocateLockOrMakeSystemCalls)
 {
-    RealTransform transforms[] = { RealTransform (PitchLayer::fftOrder, RealTransform::Engine::own),
-                                   RealTransform (PitchLayer::fftOrder - 1, RealTransform::Engine::own) };
+    RealTransform transforms[] = { RealTransform (PitchLayer::fftOrder), RealTransform (PitchLayer::fftOrder - 1) };
     const bool avx2 = simd::runsAvx2;
     const auto runAll = [&]
     {

@@ -88,10 +88,9 @@ double rms (const std::vector<double>& signal, size_t start, size_t length)
     return std::sqrt (sum / (double) length);
 }
 
-std::vector<double> runLayer (const std::vector<double>& input, float upGain, float downGain, int blockSize = 512,
-                              RealTransform::Engine engine = RealTransform::Engine::fftwWhereAvailable)
+std::vector<double> runLayer (const std::vector<double>& input, float upGain, float downGain, int blockSize = 512)
 {
-    PitchLayer layer (engine);
+    PitchLayer layer;
     layer.prepare (48000.0);
     layer.setGains (upGain, downGain);
     std::vector<double> output (input.size());
@@ -204,21 +203,6 @@ TEST (PitchLayer, StaysCleanOverAMinuteOfContinuousInput)
         EXPECT_LT (phaseDriftPerFrame (output, start, 500, 0.25), 1.0e-3) << "octave down from " << start;
     }
     EXPECT_NEAR (rms (output, late, frameSize) / rms (output, early, frameSize), 1.0, 0.01);
-}
-
-// Only rounding tells the transform engines apart. The synthesis phases sum each frame's rounding, so the two
-// drift apart slowly (about 1e-4 of the level after sixteen frames of noise); a wrong scale or bin would be
-// of the order of the level at once.
-TEST (PitchLayer, SoundsTheSameOnEitherTransformEngine)
-{
-    const auto input = noise (16 * frameSize, 3);
-    const auto onFftw = runLayer (input, 0.8f, 0.6f, 512, RealTransform::Engine::fftwWhereAvailable);
-    const auto onOwn = runLayer (input, 0.8f, 0.6f, 512, RealTransform::Engine::own);
-
-    double worst = 0.0;
-    for (size_t i = 0; i < input.size(); ++i)
-        worst = std::max (worst, std::abs (onFftw[i] - onOwn[i]));
-    EXPECT_LT (worst, 1.0e-3 * rms (onOwn, 0, input.size()));
 }
 
 // A sample a float cannot hold enters as silence instead of poisoning the phases for good.

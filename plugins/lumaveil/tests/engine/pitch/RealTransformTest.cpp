@@ -8,8 +8,8 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
-#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -58,26 +58,9 @@ void onEachBuild (Check&& check)
 }
 } // namespace
 
-struct TransformCase
-{
-    RealTransform::Engine engine;
-    int order;
-
-    friend std::ostream& operator<< (std::ostream& out, const TransformCase& c)
-    {
-        return out << (c.engine == RealTransform::Engine::own ? "own" : "fftw") << ", order " << c.order;
-    }
-};
-
-class RealTransformMatch : public testing::TestWithParam<TransformCase>
+class RealTransformMatch : public testing::TestWithParam<int>
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam().engine == RealTransform::Engine::fftwWhereAvailable && ! transform.usesFftw())
-            GTEST_SKIP() << "libfftw3f cannot be loaded";
-    }
-
     // `size` random samples, or size / 2 + 1 random bins with imaginary DC and Nyquist parts, in an array
     // of 2 size.
     std::vector<float> randomInput (bool bins) { return randomValues (generator, bins ? size + 2 : size, 2 * size); }
@@ -87,36 +70,52 @@ protected:
         EXPECT_LT (relativeError (actual, expected, (size_t) count), 2.0e-6f) << what;
     }
 
-    const int size = 1 << GetParam().order;
-    RealTransform transform { GetParam().order, GetParam().engine };
-    juce::dsp::FFT reference { GetParam().order };
+    const int size = 1 << GetParam();
+    RealTransform transform { GetParam() };
+    juce::dsp::FFT reference { GetParam() };
     std::mt19937 generator { 9 };
 };
 
-// Both engines against the framework's own in-place real transforms, at the sizes the engine and the analyser
-// use and the smallest. The imaginary DC and Nyquist parts of the inverse's bins are ignored by both; the inverse
-// is unscaled, size times the framework's.
+// Against the framework's own in-place real transforms, which share no code with these, at every order up to
+// the engine's largest, on each build. The imaginary DC and Nyquist parts of the inverse's bins are ignored by
+// both; the inverse is unscaled, size times the framework's.
 TEST_P (RealTransformMatch, MatchesTheFrameworksRealTransforms)
 {
-    EXPECT_EQ (transform.usesFftw(), GetParam().engine == RealTransform::Engine::fftwWhereAvailable);
-
-    // Twice over: the inverse may leave the bins in any state, and the forward must not care.
-    for (int pass = 0; pass < 2; ++pass)
+    onEachBuild ([&]
     {
-        auto samples = randomInput (false);
-        std::copy_n (samples.begin(), size, transform.samples());
-        transform.forward();
-        reference.performRealOnlyForwardTransform (samples.data(), true);
-        expectMatch (transform.bins(), samples, size + 2, "forward");
+        // Twice over: the inverse may leave the bins in any state, and the forward must not care.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            auto samples = randomInput (false);
+            std::copy_n (samples.begin(), size, transform.samples());
+            transform.forward();
+            reference.performRealOnlyForwardTransform (samples.data(), true);
+            expectMatch (transform.bins(), samples, size + 2, "forward");
 
-        auto bins = randomInput (true);
-        std::copy_n (bins.begin(), size + 2, transform.bins());
+            auto bins = randomInput (true);
+            std::copy_n (bins.begin(), size + 2, transform.bins());
+            transform.inverse();
+            reference.performRealOnlyInverseTransform (bins.data());
+            for (auto& sample : bins)
+                sample *= (float) size;
+            expectMatch (transform.samples(), bins, size, "inverse");
+        }
+    });
+}
+
+// A round trip gives size times the samples.
+TEST_P (RealTransformMatch, RoundTripsToSizeTimesTheSamples)
+{
+    onEachBuild ([&]
+    {
+        auto expected = randomInput (false);
+        std::copy_n (expected.begin(), size, transform.samples());
+        transform.forward();
         transform.inverse();
-        reference.performRealOnlyInverseTransform (bins.data());
-        for (auto& sample : bins)
+        for (auto& sample : expected)
             sample *= (float) size;
-        expectMatch (transform.samples(), bins, size, "inverse");
-    }
+        expectMatch (transform.samples(), expected, size, "round trip");
+    });
 }
 
 // Through a caller's array one float off any vector alignment, as the analyser's may be.
@@ -132,18 +131,13 @@ TEST_P (RealTransformMatch, TransformsACallersArrayInPlace)
     expectMatch (data, expected, size + 2, "forward");
 }
 
-INSTANTIATE_TEST_SUITE_P (EnginesAndSizes, RealTransformMatch,
-                          testing::Values (TransformCase { RealTransform::Engine::fftwWhereAvailable, 4 },
-                                           TransformCase { RealTransform::Engine::fftwWhereAvailable, 11 },
-                                           TransformCase { RealTransform::Engine::fftwWhereAvailable, 12 },
-                                           TransformCase { RealTransform::Engine::own, 4 },
-                                           TransformCase { RealTransform::Engine::own, 11 },
-                                           TransformCase { RealTransform::Engine::own, 12 }));
+INSTANTIATE_TEST_SUITE_P (Orders, RealTransformMatch, testing::Range (4, 13),
+                          [] (const auto& order) { return "order" + std::to_string (order.param); });
 
-// The own engine, every order from the smallest (where the lanes give way to one) past the first that fills
-// eight, against the transforms written out in double precision: the bins as sums of the samples, the inverse as
-// sums of the bins with their Hermitian mirror, unscaled, blind to the imaginary parts of DC and Nyquist.
-TEST (RealTransform, OwnEngineMatchesTheDirectTransforms)
+// Every order from the smallest (where the lanes give way to one) past the first that fills eight, against the
+// transforms written out in double precision: the bins as sums of the samples, the inverse as sums of the bins
+// with their Hermitian mirror, unscaled, blind to the imaginary parts of DC and Nyquist.
+TEST (RealTransform, MatchesTheDirectTransforms)
 {
     for (int order = 4; order <= 9; ++order)
     {
@@ -171,7 +165,7 @@ TEST (RealTransform, OwnEngineMatchesTheDirectTransforms)
             expectedSamples[(size_t) m] = sum;
         }
 
-        RealTransform transform (order, RealTransform::Engine::own);
+        RealTransform transform (order);
         onEachBuild ([&]
         {
             std::copy (samples.begin(), samples.end(), transform.samples());
@@ -181,53 +175,6 @@ TEST (RealTransform, OwnEngineMatchesTheDirectTransforms)
             std::copy (bins.begin(), bins.end(), transform.bins());
             transform.inverse();
             EXPECT_LT (relativeError (transform.samples(), expectedSamples), 1.0e-6f);
-        });
-    }
-}
-
-// At every order up to the engine's largest, against FFTW, which shares no code with it; and a round trip
-// gives size times the samples.
-TEST (RealTransform, OwnEngineMatchesFftwAndRoundTrips)
-{
-    for (int order = 4; order <= 12; ++order)
-    {
-        SCOPED_TRACE ("order " + std::to_string (order));
-        const int size = 1 << order;
-        RealTransform own (order, RealTransform::Engine::own), fftw (order);
-        std::mt19937 generator ((unsigned) order);
-        const auto samples = randomValues (generator, size, size);
-        const auto bins = randomValues (generator, size + 2, size + 2);
-
-        std::vector<double> fftwBins, fftwSamples, scaledSamples;
-        if (fftw.usesFftw())
-        {
-            std::copy (samples.begin(), samples.end(), fftw.samples());
-            fftw.forward();
-            fftwBins.assign (fftw.bins(), fftw.bins() + size + 2);
-            std::copy (bins.begin(), bins.end(), fftw.bins());
-            fftw.inverse();
-            fftwSamples.assign (fftw.samples(), fftw.samples() + size);
-        }
-        for (const float sample : samples)
-            scaledSamples.push_back ((double) size * sample);
-
-        onEachBuild ([&]
-        {
-            std::copy (samples.begin(), samples.end(), own.samples());
-            own.forward();
-            if (fftw.usesFftw())
-            {
-                EXPECT_LT (relativeError (own.bins(), fftwBins), 2.0e-6f);
-            }
-            own.inverse();
-            EXPECT_LT (relativeError (own.samples(), scaledSamples), 2.0e-6f);
-
-            if (fftw.usesFftw())
-            {
-                std::copy (bins.begin(), bins.end(), own.bins());
-                own.inverse();
-                EXPECT_LT (relativeError (own.samples(), fftwSamples), 2.0e-6f);
-            }
         });
     }
 }

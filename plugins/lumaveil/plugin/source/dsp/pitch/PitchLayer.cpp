@@ -3,6 +3,8 @@
 #include "dsp/simd/CpuDispatch.h"
 #include "PhaseMath.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -23,10 +23,6 @@ public:
     static constexpr int numUpBins = frameSize / 4;
     static constexpr int numDownBins = frameSize / 4 + 1;
 
-    PitchLayer() = default;
-    explicit PitchLayer (RealTransform::Engine engine)
-        : fft { fftOrder, engine }, halfSizeFft { fftOrder - 1, engine } {}
-
     void prepare (double sampleRate);
     void reset();
     void setGains (float newUpGain, float newDownGain) { upGain = newUpGain; downGain = newDownGain; }

@@ -1,25 +1,21 @@
 #pragma once
 
-#include "FftwRealTransform.h"
-#include "LaneRealTransform.h"
+#include "LaneComplexFft.h"
 
 #include <memory>
 #include <new>
+#include <vector>
 
 // Real transforms of 2^order points (order 4 or more) between the unit's own two arrays: `samples` and the
 // bins 0..size / 2 as (re, im) pairs, in the layout of the framework's real-only transforms, the inverse unscaled
-// (size times the signal the bins describe, as FFTW's) and blind to the imaginary parts of DC and Nyquist. FFTW
-// computes them where the system has it, the engine's own FFT on its vector lanes otherwise (or when asked for).
-// Construction plans the transforms and is not real-time safe; the transforms allocate nothing and make no
-// system calls.
+// (size times the signal the bins describe) and blind to the imaginary parts of DC and Nyquist. They run on the
+// engine's own FFT: the samples are taken as a complex signal of half the length, whose spectrum is split into
+// the real signal's (and merged back for the inverse). Construction plans the transforms and is not real-time
+// safe; the transforms allocate nothing and make no system calls.
 class RealTransform
 {
 public:
-    enum class Engine { fftwWhereAvailable, own };
-
-    explicit RealTransform (int order, Engine engine = Engine::fftwWhereAvailable);
-
-    bool usesFftw() const { return fftw != nullptr; }
+    explicit RealTransform (int order);
 
     // size floats.
     float* samples() { return sampleArray; }
@@ -41,12 +37,11 @@ private:
         void operator() (float* storage) const { ::operator delete[] (storage, alignment); }
     };
 
-    int size;
+    int size, half;
     std::unique_ptr<float[], AlignedDelete> storage;
     float* sampleArray;
     float* binArray;
 
-    // Exactly one of them.
-    std::unique_ptr<FftwRealTransform> fftw;
-    std::unique_ptr<LaneRealTransform> own;
+    LaneComplexFft fft;
+    std::vector<float> twiddleRe, twiddleIm; // exp (-2 pi i k / size), k = 0..size / 4
 };
