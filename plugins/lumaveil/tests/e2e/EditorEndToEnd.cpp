@@ -464,8 +464,9 @@ private:
             return finish ({});
         const auto scenario = scenarios[nextScenario++];
         progress = "measuring the background's cost: " + scenario.label;
+        // A minimised window comes back when it is mapped again (the framework cannot restore one on Linux).
+        window->setVisible (false);
         window->setVisible (true);
-        window->setMinimised (false);
         editor->setSize (scenario.width, juce::roundToInt (scenario.width * 0.494));
         window->setVisible (scenario.window != WindowState::hidden);
         window->setMinimised (scenario.window == WindowState::minimised);
