@@ -84,11 +84,12 @@ uniform float uHigh;
 uniform float uReadScale;
 uniform float uLevels;
 uniform float uCell;
+uniform float uShownShare;
 
 const float BAYER[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
 
 void main() {
-  vec3 dye = texture(uDye, vUv).rgb * uReadScale;
+  vec3 dye = texture(uDye, vec2(vUv.x, 1.0 - uShownShare * (1.0 - vUv.y))).rgb * uReadScale;
   float luminance = (dye.r + dye.g + dye.b) * 0.333;
   float alpha = min(1.2 * luminance, 1.0) * (0.85 + 0.3 * uHigh);
   vec3 colour = dye * (0.9 + 0.4 * uHigh);
