@@ -32,6 +32,30 @@ float fbm(vec2 p) {
     amplitude *= 0.5;
   }
   return sum;
+}
+
+// The gradient of valueNoise, from the same four lattice values.
+vec2 valueNoiseGradient(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 w = f * f * (3.0 - 2.0 * f);
+  vec2 dw = 6.0 * f * (1.0 - f);
+  float a = hash(i);
+  float b = hash(i + vec2(1.0, 0.0));
+  float c = hash(i + vec2(0.0, 1.0));
+  float d = hash(i + vec2(1.0, 1.0));
+  float k = a - b - c + d;
+  return dw * vec2(b - a + k * w.y, c - a + k * w.x);
+}
+
+// The gradient of fbm: octave n adds 2^n times the gradient of its noise at 2^n p at amplitude 0.5^(n + 1).
+vec2 fbmGradient(vec2 p) {
+  vec2 sum = vec2(0.0);
+  for (int octave = 0; octave < 4; ++octave) {
+    sum += 0.5 * valueNoiseGradient(p);
+    p *= 2.0;
+  }
+  return sum;
 }`;
 
 // Advects the dye along a curl-noise flow and a bass-stirred swirl, fades it and feeds in the bands' colour.
@@ -54,9 +78,10 @@ uniform float uFrameScale;
 ${NOISE}
 
 void main() {
-  const float e = 0.01;
+  // The curl of the noise field, from its gradient: a quarter of the noise that central differences took.
   vec2 p = vUv * uCurlScale + vec2(0.0, 0.03 * uTime);
-  vec2 velocity = vec2(fbm(p + vec2(0.0, e)) - fbm(p - vec2(0.0, e)), -(fbm(p + vec2(e, 0.0)) - fbm(p - vec2(e, 0.0)))) / (2.0 * e);
+  vec2 gradient = fbmGradient(p);
+  vec2 velocity = vec2(gradient.y, -gradient.x);
 
   vec2 v = vUv - uVortexCentre;
   float d = length(v) + 0.0001;
