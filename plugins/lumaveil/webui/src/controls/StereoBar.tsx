@@ -12,7 +12,7 @@ export const BAR_H = GAIN.barHeight;
 
 // One meter bar, showing the peak that `peak` picks from the meters. Only the bar follows the meters (about 60
 // events a second); its fill moves on every display frame outside React's rendering, and the style is written only
-// when the fill has visibly changed.
+// when the fill has moved by a device pixel, since each write repaints everything under and over the bar.
 export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | undefined; scale: number }) {
   const bar = useRef<HTMLDivElement>(null);
   const fill = useRef<HTMLDivElement>(null);
@@ -20,11 +20,12 @@ export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | 
   target.current = levelToFill(peak(useJuceMeters()) ?? 0);
 
   useEffect(() => {
+    const steps = Math.max(1, Math.round(BAR_H * scale * (window.devicePixelRatio || 1)));
     let shown = 0;
     let written = -1;
     let frame = requestAnimationFrame(function step() {
       shown = followFill(shown, target.current);
-      const height = Math.round(Math.min(1, shown) * 1000) / 10;
+      const height = (Math.round(Math.min(1, shown) * steps) / steps) * 100;
       if (height !== written && fill.current) {
         fill.current.style.height = `${height}%`;
         written = height;
@@ -32,7 +33,7 @@ export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | 
       frame = requestAnimationFrame(step);
     });
     return () => cancelAnimationFrame(frame);
-  }, []);
+  }, [scale]);
 
   // Blink and Gecko blur a 4-pixel bar that straddles device pixels: snap its width and left edge to them.
   usePixelSnap(
