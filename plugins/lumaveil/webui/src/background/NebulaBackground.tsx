@@ -5,7 +5,8 @@ import { afterNextFrames } from "../lib/afterNextFrames";
 import { IS_SOFTWARE_COMPOSITED } from "../lib/isWebkit";
 import { useJuceMeters } from "../hooks/useJuceMeters";
 import { useRectToViewport } from "../stage/StageScale";
-import { SOFTWARE_CANVAS_SCALE, SOFTWARE_FRAME_MS, THROTTLED_FRAME_MS } from "./nebulaConstants";
+import { SOFTWARE_FRAME_MS, softwareFrameDue } from "../lib/softwareFrames";
+import { SOFTWARE_CANVAS_SCALE, THROTTLED_FRAME_MS } from "./nebulaConstants";
 import { startNebula } from "./startNebula";
 
 const START_DELAY_MS = 250;
@@ -36,6 +37,7 @@ export function NebulaBackground({ shownShare = 1 }: { shownShare?: number }) {
         settings: graphics,
         canvasScale: IS_SOFTWARE_COMPOSITED ? SOFTWARE_CANVAS_SCALE : 1,
         throttledMs: IS_SOFTWARE_COMPOSITED ? SOFTWARE_FRAME_MS : THROTTLED_FRAME_MS,
+        frameDue: IS_SOFTWARE_COMPOSITED ? softwareFrameDue : undefined,
       });
     }, START_DELAY_MS);
     return () => {

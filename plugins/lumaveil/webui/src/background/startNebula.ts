@@ -18,6 +18,8 @@ export interface NebulaInputs {
   canvasScale: number;
   /** The shortest time between drawn frames while throttled. */
   throttledMs: number;
+  /** Whether a display frame may be drawn at all, when the page's animations share their frames. */
+  frameDue?: (now: number) => boolean;
 }
 
 // WebGL2 is there or not for the whole page: say so once.
@@ -79,6 +81,7 @@ export function startNebula(canvas: HTMLCanvasElement, inputs: NebulaInputs): ()
 
   const frame = (now: number) => {
     frameRequest = requestAnimationFrame(frame);
+    if (inputs.frameDue && !inputs.frameDue(now)) return;
     const k = frameScale(now, lastDrawn, settings.bgFpsThrottle, throttledMs);
     if (k === null) return;
     lastDrawn = now;

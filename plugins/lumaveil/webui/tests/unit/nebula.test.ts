@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { DEFAULT_GRAPHICS } from "../../src/graphics/graphicsSettings";
 import { bandTargets, canvasMetrics, compressMeter, ditherLevels, frameScale, initialNebulaState, smoothCoeff, stepNebula } from "../../src/background/nebulaMath";
-import { SOFTWARE_CANVAS_SCALE, SOFTWARE_FRAME_MS } from "../../src/background/nebulaConstants";
+import { SOFTWARE_CANVAS_SCALE } from "../../src/background/nebulaConstants";
+import { SOFTWARE_FRAME_MS } from "../../src/lib/softwareFrames";
 import type { Meters } from "../../src/hooks/useJuceMeters";
 
 const meters = (fields: Partial<Meters>): Meters => ({ inRms: 0, outRms: 0, bass: 0, mid: 0, high: 0, ...fields });
