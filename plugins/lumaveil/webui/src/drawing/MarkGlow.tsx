@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef } from "react";
 import type { Mark } from "../artwork/marks";
 import { useUiScale } from "../stage/StageScale";
+import { paintShadowOnly, sizeCanvas } from "./shadowCanvas";
 
 // The soft light behind a mark `height` pixels high: its outline in the current text colour, blurred over the
 // glow's region, painted once into a canvas at its size on screen. As an SVG filter it was blurred again with
@@ -13,20 +14,15 @@ export function MarkGlow({ mark, height }: { mark: Mark; height: number }) {
 
   useLayoutEffect(() => {
     const element = canvas.current;
-    const ctx = element?.getContext("2d");
+    const ratio = scale * (window.devicePixelRatio || 1);
+    const ctx = element && sizeCanvas(element, glow.width * unit, glow.height * unit, ratio);
     if (!element || !ctx) return;
-    const k = unit * scale * (window.devicePixelRatio || 1);
-    element.width = Math.max(1, Math.round(glow.width * k));
-    element.height = Math.max(1, Math.round(glow.height * k));
-    // The outline is drawn a canvas's width to the left, out of sight, and only its blurred shadow is moved into
-    // place: a shadow's blur is twice the standard deviation of the filter's Gaussian.
-    const away = element.width;
+    // The glow is the outline's shadow, its blur twice the standard deviation of the design's Gaussian.
+    const k = unit * ratio;
     ctx.globalAlpha = glow.opacity;
-    ctx.shadowColor = getComputedStyle(element).color;
-    ctx.shadowBlur = 2 * glow.blur * k;
-    ctx.shadowOffsetX = away;
-    ctx.setTransform(k, 0, 0, k, -glow.x * k - away, -glow.y * k);
-    ctx.fill(new Path2D(mark.outline));
+    paintShadowOnly(ctx, { colour: getComputedStyle(element).color, blur: 2 * glow.blur * k }, { scale: k, x: -glow.x * k, y: -glow.y * k }, (c) =>
+      c.fill(new Path2D(mark.outline)),
+    );
   }, [mark, glow, unit, scale]);
 
   return (

@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef } from "react";
 import type { CardBox } from "../layout/tables";
 import { CARD_SHADOW } from "../theme";
+import { paintShadowOnly, sizeCanvas } from "../drawing/shadowCanvas";
 import { useUiScale } from "../stage/StageScale";
 
 // How far the shadow reaches past the card: its offset and spread (a negative spread shrinks it) and three
@@ -19,23 +20,17 @@ export function CardShadow({ box, zIndex }: { box: CardBox; zIndex?: number }) {
 
   useLayoutEffect(() => {
     const element = canvas.current;
-    const ctx = element?.getContext("2d");
-    if (!element || !ctx) return;
     const ratio = scale * (window.devicePixelRatio || 1);
-    element.width = Math.max(1, Math.round(width * ratio));
-    element.height = Math.max(1, Math.round(height * ratio));
+    const ctx = element && sizeCanvas(element, width, height, ratio);
+    if (!element || !ctx) return;
     const alpha = Number.parseFloat(getComputedStyle(element).getPropertyValue("--lv-card-shadow-alpha"));
-    // The shape is drawn a canvas's width to the left, out of sight, and only its shadow is moved into place.
-    const away = element.width;
-    ctx.shadowColor = `rgba(0,0,0,${Number.isFinite(alpha) ? alpha : CARD_SHADOW.alpha})`;
-    ctx.shadowBlur = CARD_SHADOW.blur * ratio;
-    ctx.shadowOffsetX = away;
-    ctx.shadowOffsetY = CARD_SHADOW.y * ratio;
-    ctx.setTransform(ratio, 0, 0, ratio, -away, 0);
+    const colour = `rgba(0,0,0,${Number.isFinite(alpha) ? alpha : CARD_SHADOW.alpha})`;
     const grow = CARD_SHADOW.spread;
-    ctx.beginPath();
-    ctx.roundRect(MARGIN - grow, MARGIN - grow, box.width + 2 * grow, box.height + 2 * grow, Math.max(0, box.radius + grow));
-    ctx.fill();
+    paintShadowOnly(ctx, { colour, blur: CARD_SHADOW.blur * ratio, dropY: CARD_SHADOW.y * ratio }, { scale: ratio, x: 0, y: 0 }, (c) => {
+      c.beginPath();
+      c.roundRect(MARGIN - grow, MARGIN - grow, box.width + 2 * grow, box.height + 2 * grow, Math.max(0, box.radius + grow));
+      c.fill();
+    });
   }, [box, width, height, scale]);
 
   return (
