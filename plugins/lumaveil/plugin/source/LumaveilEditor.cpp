@@ -3,6 +3,7 @@
 #include "LumaveilProcessor.h"
 #include "platform/DefaultBrowser.h"
 #include "platform/HostFocus.h"
+#include "platform/WindowVisibility.h"
 #include "web/BrowserDataFolder.h"
 #include "web/BrowserOptions.h"
 #include "web/ParameterIds.h"
@@ -121,6 +122,11 @@ void LumaveilEditor::timerCallback()
 {
     if (browser == nullptr)
         return;
+
+    // The browser shows only while the editor is on screen: a hidden or minimised window, or a hidden editor,
+    // hides it, which stops the meters below and, on Linux, pauses the page itself.
+    const auto* peer = getPeer();
+    browser->setVisible (isShowing() && peer != nullptr && isNativeWindowOnScreen (peer->getNativeHandle()));
 
     auto& meters = processorRef.meters;
     if (meterHeartbeat.audioHasStopped (meters.blockCounter.load(), juce::Time::getMillisecondCounter()))

@@ -464,11 +464,15 @@ private:
             return finish ({});
         const auto scenario = scenarios[nextScenario++];
         progress = "measuring the background's cost: " + scenario.label;
+        // A minimised window comes back when it is mapped again (the framework cannot restore one on Linux).
+        window->setVisible (false);
         window->setVisible (true);
-        window->setMinimised (false);
         editor->setSize (scenario.width, juce::roundToInt (scenario.width * 0.494));
         window->setVisible (scenario.window != WindowState::hidden);
-        window->setMinimised (scenario.window == WindowState::minimised);
+        // The window manager takes a window that has just been mapped a moment later; asked to minimise it before
+        // then, it may not.
+        if (scenario.window == WindowState::minimised)
+            juce::Timer::callAfterDelay (500, [this] { window->setMinimised (true); });
         evaluate (juce::String (setDrawMode) + "(\"" + scenario.drawMode + "\")", [this, scenario] (const juce::String&)
         {
             juce::Timer::callAfterDelay (costSettleMs, [this, scenario]

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the editor end-to-end test under an Xvfb of its own, on a free display number, and checks that the
-# screenshot it keeps shows a page rather than an empty window. Further arguments go to the app (--background-cost
-# measures instead of testing); LUMAVEIL_E2E_SCREEN sets the screen's size (1280x1024; 2560x1440 fits the largest
-# editor).
+# Runs the editor end-to-end test under an Xvfb of its own, with a window manager where one is installed, and
+# checks that the screenshot it keeps shows a page rather than an empty window. Further arguments go to the app
+# (--background-cost measures instead of testing); LUMAVEIL_E2E_SCREEN sets the screen's size (1280x1024;
+# 2560x1440 fits the largest editor).
 # Usage: run-editor-e2e.sh E2E_APP OUTPUT_FOLDER [APP_ARGUMENTS...]
 set -euo pipefail
 app=$1
@@ -11,30 +11,34 @@ shift 2
 mkdir -p "$out"
 rm -f "$out/editor.png"
 
-for tool in Xvfb import identify; do
+source "$(dirname "$0")/xvfb.sh"
+for tool in import identify; do
   command -v "$tool" >/dev/null || { echo "run-editor-e2e: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
 
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${LUMAVEIL_E2E_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
-xvfb_pid=$!
+wm_config=$(mktemp)
+wm_pid=""
 cleanup() {
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  rm -f "$display_file"
+  if [[ -n "$wm_pid" ]]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
+  stop_xvfb
+  rm -f "$wm_config"
 }
 trap cleanup EXIT
 
-for _ in $(seq 100); do
-  [[ -s "$display_file" ]] && break
-  sleep 0.1
-done
-if [[ ! -s "$display_file" ]]; then
-  echo "run-editor-e2e: Xvfb did not start" >&2
-  cat "$out/xvfb.log" >&2
-  exit 1
+start_xvfb "$out/xvfb.log" "${LUMAVEIL_E2E_SCREEN:-1280x1024}x24"
+
+# A window manager, so that minimising the editor's window really iconifies it (twm unmaps it). It places windows
+# where they ask to be and draws no frames, so the screenshots show the editor alone. Xvfb has only its built-in
+# "fixed" font, without which twm stops at once.
+if command -v twm >/dev/null; then
+  printf '%s\n' RandomPlacement 'UsePPosition "on"' NoTitle >"$wm_config"
+  for font in TitleFont ResizeFont MenuFont IconFont IconManagerFont; do echo "$font \"fixed\"" >>"$wm_config"; done
+  LC_ALL=C twm -f "$wm_config" 2>"$out/wm.log" &
+  wm_pid=$!
 fi
-export DISPLAY=":$(head -n 1 "$display_file")"
 
 if ! "$app" "$out" "$@" 2>"$out/app.log"; then
   tail -n 40 "$out/app.log" >&2

@@ -14,8 +14,9 @@ export const CARD_LO = "var(--lv-card-lo, #0C0C0C)";
 export const CARD_GRADIENT = `radial-gradient(120% 140% at 50% 35%, ${CARD_HI} 0%, ${CARD_LO} 100%)`;
 export const CARD_TOKENS = {
   border: `2px solid ${STROKE_GREY}`,
-  boxShadow: "0 18px 36px -18px rgba(0,0,0,var(--lv-card-shadow-alpha, 0.8))",
 } as const;
+// The cards' drop shadow, as a CSS box shadow "0 18px 36px -18px" in black at "--lv-card-shadow-alpha" (0.8).
+export const CARD_SHADOW = { y: 18, blur: 36, spread: -18, alpha: 0.8 } as const;
 
 export const TEXT_SCALE_BAKED = 0.88;
 // A font size of px design pixels at the page's text scale.

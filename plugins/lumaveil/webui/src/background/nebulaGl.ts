@@ -18,7 +18,7 @@ export interface DyeTarget {
 }
 
 const UPDATE_UNIFORMS = ["uDye", "uTime", "uCurlScale", "uDissipation", "uInject", "uBass", "uBands", "uVortexCentre", "uVortexAmplitude", "uReadScale", "uWriteScale", "uFrameScale"];
-const DISPLAY_UNIFORMS = ["uDye", "uHigh", "uReadScale", "uLevels", "uCell"];
+const DISPLAY_UNIFORMS = ["uDye", "uHigh", "uReadScale", "uLevels", "uCell", "uShownShare"];
 
 function compile(gl: GL, type: GLenum, source: string): WebGLShader {
   const shader = gl.createShader(type);
@@ -180,6 +180,8 @@ export interface DisplayUniforms {
   readScale: number;
   levels: number;
   cell: number;
+  /** The share of the dye's height, from its top, that the canvas shows. */
+  shownShare: number;
 }
 
 export function clearCanvas(gl: GL, width: number, height: number): void {
@@ -197,6 +199,7 @@ export function drawDisplay(gl: GL, programs: NebulaPrograms, source: DyeTarget,
   gl.uniform1f(at.uReadScale!, u.readScale);
   gl.uniform1f(at.uLevels!, u.levels);
   gl.uniform1f(at.uCell!, u.cell);
+  gl.uniform1f(at.uShownShare!, u.shownShare);
   drawTriangle(gl, programs);
 }
 

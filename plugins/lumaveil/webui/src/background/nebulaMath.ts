@@ -32,14 +32,14 @@ export function bandTargets(meters: Meters): number[] {
   return Array.from({ length: NUM_BANDS }, (_, i) => levels[Math.floor(i / 4)]!);
 }
 
-// When a frame is drawn and how many reference frames it stands for: a frame less than 1000/30 ms (less a
-// millisecond of slack) after the last drawn one is skipped while throttled. The first frame, and the first after
-// the page was hidden, has no last drawn frame: it is always drawn, as one reference frame (held to the throttle,
-// it would count as 1000/60 ms after a frame that never comes, and no frame would ever be drawn).
-export function frameScale(now: number, lastDrawn: number | null, throttle: boolean): number | null {
+// When a frame is drawn and how many reference frames it stands for: a frame less than `throttledMs` (1000/30 ms,
+// less a millisecond of slack) after the last drawn one is skipped while throttled. The first frame, and the first
+// after the page was hidden, has no last drawn frame: it is always drawn, as one reference frame (held to the
+// throttle, it would count as 1000/60 ms after a frame that never comes, and no frame would ever be drawn).
+export function frameScale(now: number, lastDrawn: number | null, throttle: boolean, throttledMs = THROTTLED_FRAME_MS): number | null {
   if (lastDrawn === null) return 1;
   const elapsed = now - lastDrawn;
-  if (throttle && elapsed + THROTTLE_EPSILON_MS < THROTTLED_FRAME_MS) return null;
+  if (throttle && elapsed + THROTTLE_EPSILON_MS < throttledMs) return null;
   return clamp(elapsed / BASE_FRAME_MS, MIN_FRAME_SCALE, MAX_FRAME_SCALE);
 }
 
@@ -95,8 +95,13 @@ export function stepNebula(
 // The colour levels of the ordered dither: 48 at no dither down to 7 at full; 0 while it is off.
 export const ditherLevels = (amount: number) => (amount > DITHER_OFF_BELOW ? 48 - 41 * amount : 0);
 
-// The canvas size in device pixels and the dither cell: at most one canvas pixel per CSS pixel with dprCap 1.
-export function canvasMetrics(displayW: number, displayH: number, devicePixelRatio: number, dprCap: number) {
+// The canvas size in canvas pixels and the dither cell: at most one canvas pixel per CSS pixel with dprCap 1, and
+// `scale` of that for a canvas drawn at a lower resolution, whose cells keep their size on screen.
+export function canvasMetrics(displayW: number, displayH: number, devicePixelRatio: number, dprCap: number, scale = 1) {
   const r = Math.min(devicePixelRatio > 0 ? devicePixelRatio : 1, dprCap);
-  return { width: Math.floor(displayW * r), height: Math.floor(displayH * r), cell: Math.max(2, Math.round(2 * r)) };
+  return {
+    width: Math.floor(displayW * r * scale),
+    height: Math.floor(displayH * r * scale),
+    cell: Math.max(2, Math.round(2 * r)) * scale,
+  };
 }

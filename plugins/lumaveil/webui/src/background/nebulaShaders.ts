@@ -32,6 +32,30 @@ float fbm(vec2 p) {
     amplitude *= 0.5;
   }
   return sum;
+}
+
+// The gradient of valueNoise, from the same four lattice values.
+vec2 valueNoiseGradient(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 w = f * f * (3.0 - 2.0 * f);
+  vec2 dw = 6.0 * f * (1.0 - f);
+  float a = hash(i);
+  float b = hash(i + vec2(1.0, 0.0));
+  float c = hash(i + vec2(0.0, 1.0));
+  float d = hash(i + vec2(1.0, 1.0));
+  float k = a - b - c + d;
+  return dw * vec2(b - a + k * w.y, c - a + k * w.x);
+}
+
+// The gradient of fbm: octave n adds 2^n times the gradient of its noise at 2^n p at amplitude 0.5^(n + 1).
+vec2 fbmGradient(vec2 p) {
+  vec2 sum = vec2(0.0);
+  for (int octave = 0; octave < 4; ++octave) {
+    sum += 0.5 * valueNoiseGradient(p);
+    p *= 2.0;
+  }
+  return sum;
 }`;
 
 // Advects the dye along a curl-noise flow and a bass-stirred swirl, fades it and feeds in the bands' colour.
@@ -54,9 +78,10 @@ uniform float uFrameScale;
 ${NOISE}
 
 void main() {
-  const float e = 0.01;
+  // The curl of the noise field, from its gradient: a quarter of the noise that central differences took.
   vec2 p = vUv * uCurlScale + vec2(0.0, 0.03 * uTime);
-  vec2 velocity = vec2(fbm(p + vec2(0.0, e)) - fbm(p - vec2(0.0, e)), -(fbm(p + vec2(e, 0.0)) - fbm(p - vec2(e, 0.0)))) / (2.0 * e);
+  vec2 gradient = fbmGradient(p);
+  vec2 velocity = vec2(gradient.y, -gradient.x);
 
   vec2 v = vUv - uVortexCentre;
   float d = length(v) + 0.0001;
@@ -84,11 +109,12 @@ uniform float uHigh;
 uniform float uReadScale;
 uniform float uLevels;
 uniform float uCell;
+uniform float uShownShare;
 
 const float BAYER[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
 
 void main() {
-  vec3 dye = texture(uDye, vUv).rgb * uReadScale;
+  vec3 dye = texture(uDye, vec2(vUv.x, 1.0 - uShownShare * (1.0 - vUv.y))).rgb * uReadScale;
   float luminance = (dye.r + dye.g + dye.b) * 0.333;
   float alpha = min(1.2 * luminance, 1.0) * (0.85 + 0.3 * uHigh);
   vec3 colour = dye * (0.9 + 0.4 * uHigh);

@@ -11,7 +11,15 @@ export interface NebulaInputs {
   derez(): number;
   /** Corrects the canvas's measured rectangle for the stage's scaling. */
   rectFactor(): number;
+  /** The share of the glow's height, from its top, that the canvas shows. */
+  shownShare(): number;
   settings: Readonly<GraphicsSettings>;
+  /** Canvas pixels per device pixel, at most 1. */
+  canvasScale: number;
+  /** The shortest time between drawn frames while throttled. */
+  throttledMs: number;
+  /** Whether a display frame may be drawn at all, when the page's animations share their frames. */
+  frameDue?: (now: number) => boolean;
 }
 
 // WebGL2 is there or not for the whole page: say so once.
@@ -42,7 +50,7 @@ export function startNebula(canvas: HTMLCanvasElement, inputs: NebulaInputs): ()
     console.error("[NebulaBackground] FBO build failed", error);
   }
 
-  const { settings } = inputs;
+  const { settings, canvasScale, throttledMs } = inputs;
   const state = initialNebulaState();
   const bands = new Float32Array(state.bands.length);
   const startedAt = performance.now();
@@ -50,22 +58,37 @@ export function startNebula(canvas: HTMLCanvasElement, inputs: NebulaInputs): ()
   let frameRequest = 0;
   let sizeCheckDue = true;
   let cell = 2;
+  let shownShare = inputs.shownShare();
+  let pixelated = false;
 
   const checkSize = () => {
     sizeCheckDue = false;
     const rect = canvas.getBoundingClientRect();
     const factor = inputs.rectFactor();
-    const metrics = canvasMetrics(rect.width * factor, rect.height * factor, window.devicePixelRatio, settings.dprCap);
+    const metrics = canvasMetrics(rect.width * factor, rect.height * factor, window.devicePixelRatio, settings.dprCap, canvasScale);
     if (canvas.width !== metrics.width) canvas.width = metrics.width;
     if (canvas.height !== metrics.height) canvas.height = metrics.height;
     cell = metrics.cell;
   };
 
+  // A canvas drawn at a lower resolution keeps the dither's cells sharp on screen.
+  const showPixelated = (dithered: boolean) => {
+    const wanted = dithered && canvasScale < 1;
+    if (wanted === pixelated) return;
+    pixelated = wanted;
+    canvas.style.imageRendering = wanted ? "pixelated" : "";
+  };
+
   const frame = (now: number) => {
     frameRequest = requestAnimationFrame(frame);
-    const k = frameScale(now, lastDrawn, settings.bgFpsThrottle);
+    if (inputs.frameDue && !inputs.frameDue(now)) return;
+    const k = frameScale(now, lastDrawn, settings.bgFpsThrottle, throttledMs);
     if (k === null) return;
     lastDrawn = now;
+    if (inputs.shownShare() !== shownShare) {
+      shownShare = inputs.shownShare();
+      sizeCheckDue = true;
+    }
     if (!targets) {
       if (sizeCheckDue) checkSize();
       clearCanvas(gl, canvas.width, canvas.height);
@@ -88,11 +111,14 @@ export function startNebula(canvas: HTMLCanvasElement, inputs: NebulaInputs): ()
       frameScale: k,
     });
     if (sizeCheckDue) checkSize();
+    const levels = ditherLevels(state.dither);
+    showPixelated(levels > 0);
     drawDisplay(gl, programs, write, canvas.width, canvas.height, {
       high: state.high * settings.highImpact,
       readScale: DYE_READ_SCALE,
-      levels: ditherLevels(state.dither),
+      levels,
       cell,
+      shownShare,
     });
     targets = [write, read];
   };

@@ -1,11 +1,11 @@
 import { useCallback, useEffect, useId, useRef, useState } from "react";
 import type { PointerEvent as ReactPointerEvent, WheelEvent as ReactWheelEvent } from "react";
-import sandpaper from "@generated/images/sandpaper.jpg";
 import { showGrabbingCursor } from "../lib/grabbingCursor";
 import { clamp } from "../params/numbers";
 import { useUiScale } from "../stage/StageScale";
 import { GRAD_END, GRAD_START, STROKE_GREY } from "../theme";
-import { ARC_R, ARC_W, BODY_R, END_ANGLE, RING_R, START_ANGLE, angleOf, arcPath, indicator, pointAt, valueArc } from "./knobGeometry";
+import { KnobBody } from "./KnobBody";
+import { ARC_R, ARC_W, END_ANGLE, RING_R, START_ANGLE, angleOf, arcPath, indicator, pointAt, valueArc } from "./knobGeometry";
 import type { ArcStyle } from "./knobGeometry";
 
 const DRAG_PX_PER_TRAVEL = 200;
@@ -121,38 +121,6 @@ export function RotaryKnob(props: RotaryKnobProps) {
     >
       <KnobBody size={size} />
       <KnobDrawing value={shown} size={size} style={bipolar ? "bipolar" : reverse ? "reverse" : "normal"} />
-    </div>
-  );
-}
-
-// The disc under the drawing: a lit body with its shadow, the sandpaper grain and a highlight on its rim.
-function KnobBody({ size }: { size: number }) {
-  const disc = `${(BODY_R / 50) * 100}%`;
-  const layer = { position: "absolute", inset: 0, borderRadius: "50%" } as const;
-  return (
-    <div className="pointer-events-none absolute" style={{ width: disc, height: disc, left: "7%", top: "7%" }}>
-      <div
-        style={{
-          ...layer,
-          background: "radial-gradient(circle at 38% 34%, #252425 2%, #121212 69%, #0d0d0d 100%)",
-          boxShadow: `${0.0625 * size}px ${0.1125 * size}px ${0.2 * size}px rgba(0,0,0,0.9), 0 0 ${0.06 * size}px rgba(140,133,133,0.18)`,
-        }}
-      />
-      <img
-        src={sandpaper}
-        alt=""
-        draggable={false}
-        style={{ ...layer, width: "100%", height: "100%", objectFit: "cover", opacity: 0.31, mixBlendMode: "soft-light" }}
-      />
-      <div
-        style={{
-          ...layer,
-          background: "linear-gradient(145deg, rgba(170,170,170,0.55) 0%, rgba(120,120,120,0.16) 26%, rgba(15,14,14,0) 46%)",
-          maskImage: "radial-gradient(circle, transparent 56%, black 80%)",
-          WebkitMaskImage: "radial-gradient(circle, transparent 56%, black 80%)",
-          filter: "blur(1px)",
-        }}
-      />
     </div>
   );
 }

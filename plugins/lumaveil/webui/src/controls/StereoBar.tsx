@@ -2,7 +2,8 @@ import { useEffect, useRef } from "react";
 import { useJuceMeters } from "../hooks/useJuceMeters";
 import { usePixelSnap } from "../hooks/usePixelSnap";
 import type { Meters } from "../hooks/useJuceMeters";
-import { IS_WEBKIT } from "../lib/isWebkit";
+import { IS_SOFTWARE_COMPOSITED, IS_WEBKIT } from "../lib/isWebkit";
+import { softwareFrameDue } from "../lib/softwareFrames";
 import { GAIN } from "../layout/tables";
 import { GRAD_END, GRAD_START } from "../theme";
 import { followFill, levelToFill } from "./levelToFill";
@@ -12,7 +13,8 @@ export const BAR_H = GAIN.barHeight;
 
 // One meter bar, showing the peak that `peak` picks from the meters. Only the bar follows the meters (about 60
 // events a second); its fill moves on every display frame outside React's rendering, and the style is written only
-// when the fill has visibly changed.
+// when the fill has moved by a device pixel, since each write repaints everything under and over the bar (where the
+// page is composited in software, only on the frames that the page's animations share).
 export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | undefined; scale: number }) {
   const bar = useRef<HTMLDivElement>(null);
   const fill = useRef<HTMLDivElement>(null);
@@ -20,19 +22,21 @@ export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | 
   target.current = levelToFill(peak(useJuceMeters()) ?? 0);
 
   useEffect(() => {
+    const steps = Math.max(1, Math.round(BAR_H * scale * (window.devicePixelRatio || 1)));
     let shown = 0;
     let written = -1;
-    let frame = requestAnimationFrame(function step() {
+    let frame = requestAnimationFrame(function step(now) {
       shown = followFill(shown, target.current);
-      const height = Math.round(Math.min(1, shown) * 1000) / 10;
-      if (height !== written && fill.current) {
+      const height = (Math.round(Math.min(1, shown) * steps) / steps) * 100;
+      const due = !IS_SOFTWARE_COMPOSITED || softwareFrameDue(now);
+      if (due && height !== written && fill.current) {
         fill.current.style.height = `${height}%`;
         written = height;
       }
       frame = requestAnimationFrame(step);
     });
     return () => cancelAnimationFrame(frame);
-  }, []);
+  }, [scale]);
 
   // Blink and Gecko blur a 4-pixel bar that straddles device pixels: snap its width and left edge to them.
   usePixelSnap(

@@ -1,7 +1,8 @@
-import { useId, useRef } from "react";
+import { useRef } from "react";
 import type { Mark } from "../artwork/marks";
 import { usePixelSnap } from "../hooks/usePixelSnap";
 import { useUiScale } from "../stage/StageScale";
+import { MarkGlow } from "./MarkGlow";
 import { markSnap } from "./markSnap";
 
 // A mark's outline in the current text colour, `height` pixels high, with its glow behind it. After layout it is
@@ -10,9 +11,7 @@ import { markSnap } from "./markSnap";
 export function Wordmark({ mark, height }: { mark: Mark; height: number }) {
   const svg = useRef<SVGSVGElement>(null);
   const outline = useRef<SVGPathElement>(null);
-  const glowId = useId();
   const scale = useUiScale();
-  const { glow } = mark;
 
   usePixelSnap(
     () => {
@@ -31,23 +30,20 @@ export function Wordmark({ mark, height }: { mark: Mark; height: number }) {
   );
 
   return (
-    <svg
-      ref={svg}
-      role="img"
-      aria-label={mark.label}
-      viewBox={`0 0 ${mark.width} ${mark.upem}`}
-      width={(mark.width / mark.upem) * height}
-      height={height}
-      overflow="visible"
-      className="block"
-    >
-      <defs>
-        <filter id={glowId} filterUnits="userSpaceOnUse" x={glow.x} y={glow.y} width={glow.width} height={glow.height}>
-          <feGaussianBlur stdDeviation={glow.blur} />
-        </filter>
-      </defs>
-      <path d={mark.outline} fill="currentColor" opacity={glow.opacity} filter={`url(#${glowId})`} pointerEvents="none" />
-      <path ref={outline} d={mark.outline} fill="currentColor" stroke="currentColor" strokeLinejoin="round" />
-    </svg>
+    <span className="relative block">
+      <MarkGlow mark={mark} height={height} />
+      <svg
+        ref={svg}
+        role="img"
+        aria-label={mark.label}
+        viewBox={`0 0 ${mark.width} ${mark.upem}`}
+        width={(mark.width / mark.upem) * height}
+        height={height}
+        overflow="visible"
+        className="relative block"
+      >
+        <path ref={outline} d={mark.outline} fill="currentColor" stroke="currentColor" strokeLinejoin="round" />
+      </svg>
+    </span>
   );
 }

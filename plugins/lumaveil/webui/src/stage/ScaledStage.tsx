@@ -63,7 +63,7 @@ export function ScaledStage({ designHeight, background, children }: { designHeig
     height: designHeight,
     ...(transformed ? { transform: `scale(${scale})`, transformOrigin: "0 0" } : { zoom: scale }),
   };
-  const value = useMemo(() => ({ scale, rectFactor }), [scale, rectFactor]);
+  const value = useMemo(() => ({ scale, rectFactor, designHeight }), [scale, rectFactor, designHeight]);
 
   return (
     <StageScaleContext.Provider value={value}>

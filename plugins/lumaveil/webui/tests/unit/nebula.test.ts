@@ -1,6 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { DEFAULT_GRAPHICS } from "../../src/graphics/graphicsSettings";
 import { bandTargets, canvasMetrics, compressMeter, ditherLevels, frameScale, initialNebulaState, smoothCoeff, stepNebula } from "../../src/background/nebulaMath";
+import { SOFTWARE_CANVAS_SCALE } from "../../src/background/nebulaConstants";
+import { SOFTWARE_FRAME_MS } from "../../src/lib/softwareFrames";
 import type { Meters } from "../../src/hooks/useJuceMeters";
 
 const meters = (fields: Partial<Meters>): Meters => ({ inRms: 0, outRms: 0, bass: 0, mid: 0, high: 0, ...fields });
@@ -38,6 +40,9 @@ describe("the background's laws", () => {
     expect(frameScale(1000 + 16.7, 1000, false)).toBeCloseTo(1.002, 3);
     expect(frameScale(1000 + 2, 1000, false)).toBe(0.25);
     expect(frameScale(1000 + 5000, 1000, true)).toBe(3);
+    // At the software-composited 20 frames a second every third display frame is drawn, three reference frames on.
+    expect(frameScale(1000 + 33.3, 1000, true, SOFTWARE_FRAME_MS)).toBeNull();
+    expect(frameScale(1000 + 50, 1000, true, SOFTWARE_FRAME_MS)).toBeCloseTo(3, 9);
   });
 
   it("starts a vortex on a bass attack, but not on a slow swell to the same level", () => {
@@ -85,5 +90,8 @@ describe("the background's laws", () => {
     expect(canvasMetrics(1000, 494, 1, 1)).toEqual({ width: 1000, height: 494, cell: 2 });
     expect(canvasMetrics(1000, 494, 2, 2)).toEqual({ width: 2000, height: 988, cell: 4 });
     expect(canvasMetrics(1000, 494, 0, 1)).toEqual({ width: 1000, height: 494, cell: 2 });
+    // At half resolution the cells stay two CSS pixels wide.
+    expect(canvasMetrics(1000.7, 494.2, 1, 1, SOFTWARE_CANVAS_SCALE)).toEqual({ width: 500, height: 247, cell: 1 });
+    expect(canvasMetrics(1000, 494, 2, 2, SOFTWARE_CANVAS_SCALE)).toEqual({ width: 1000, height: 494, cell: 2 });
   });
 });
