@@ -28,11 +28,3 @@ function(lumaveil_warn_own_sources target)
     set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS
         $<$<STREQUAL:$<TARGET_PROPERTY:NAME>,${target}>:$<TARGET_PROPERTY:lumaveil_warnings,INTERFACE_COMPILE_OPTIONS>>)
 endfunction()
-
-# Lets these sources still warn without failing the build, while their warnings are being mended. Call it after
-# lumaveil_warn_own_sources for the same sources.
-function(lumaveil_warnings_not_errors)
-    if(LUMAVEIL_WARNINGS_AS_ERRORS)
-        set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS $<IF:$<CXX_COMPILER_ID:MSVC>,/WX-,-Wno-error>)
-    endif()
-endfunction()

@@ -11,8 +11,7 @@
 // Usage: lumaveil_editor_e2e OUTPUT_FOLDER [--background-cost] (needs an X display; run-editor-e2e.sh starts one).
 
 #include "BrowserCpu.h"
-#include "LumaveilEditor.h"
-#include "LumaveilProcessor.h"
+#include "EditorTestApp.h"
 #include "web/ExternalLinks.h"
 #include "web/WebAssetServer.h"
 
@@ -209,12 +208,10 @@ constexpr int savedAdvancedHeight = 992;
 // after the label and a gap.
 constexpr double mixSliderLeft = 500.0 - 259.5 / 2.0 + 40.0 + 14.0, mixSliderWidth = 145.5;
 
-class EditorEndToEnd final : public juce::JUCEApplication, private juce::Timer
+class EditorEndToEnd final : public EditorTestApp
 {
 public:
     const juce::String getApplicationName() override { return "lumaveil-editor-e2e"; }
-    const juce::String getApplicationVersion() override { return LUMAVEIL_VERSION_STRING; }
-    bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override
     {
@@ -240,22 +237,9 @@ public:
         startTimer (pollMs);
     }
 
-    void shutdown() override
-    {
-        stopTimer();
-        player.reset();
-        window.reset();
-        if (editor != nullptr)
-        {
-            processor->editorBeingDeleted (editor);
-            delete editor;
-        }
-        processor.reset();
-    }
-
-    void systemRequestedQuit() override { quit(); }
-
 private:
+    void beforeClosing() override { player.reset(); }
+
     void timerCallback() override
     {
         if (juce::Time::getMillisecondCounterHiRes() - openedAtMs > (measuringCost ? costTimeoutMs : timeoutMs))
@@ -385,9 +369,9 @@ private:
                     return finish ("the plug-in would not open the About panel's link " + link.toString());
             step = [this]
             {
-                evaluate (closeAbout, [this] (const juce::String& json)
+                evaluate (closeAbout, [this] (const juce::String& closed)
                 {
-                    const auto page = juce::JSON::parse (json);
+                    const auto page = juce::JSON::parse (closed);
                     if (! page["closed"])
                         return;
                     if (! page["advancedPanel"] || ! processor->advancedOpen.load())
@@ -503,8 +487,7 @@ private:
     void reopenEditor()
     {
         window->clearContentComponent();
-        processor->editorBeingDeleted (editor);
-        delete editor;
+        deleteEditor();
         processor->editorWidth = savedWidth;
 
         openedAtWallMs = (double) juce::Time::currentTimeMillis();
@@ -599,10 +582,7 @@ private:
     bool measuringCost = false;
     std::vector<CostScenario> scenarios;
     size_t nextScenario = 0;
-    std::unique_ptr<LumaveilProcessor> processor;
     std::unique_ptr<TestSignalPlayer> player;
-    LumaveilEditor* editor = nullptr;
-    std::unique_ptr<juce::DocumentWindow> window;
     double openedAtMs = 0.0, openedAtWallMs = 0.0;
     std::function<void()> step;
     bool waitingForScript = false;

@@ -3,8 +3,7 @@
 // web child, or kills it without closing the editor as a crashing host dies, and looks at what is left.
 // Usage: lumaveil_held_editor (needs an X display).
 
-#include "LumaveilEditor.h"
-#include "LumaveilProcessor.h"
+#include "EditorTestApp.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,12 +11,10 @@
 
 namespace
 {
-class HeldEditor final : public juce::JUCEApplication, private juce::Timer
+class HeldEditor final : public EditorTestApp
 {
 public:
     const juce::String getApplicationName() override { return "lumaveil-held-editor"; }
-    const juce::String getApplicationVersion() override { return LUMAVEIL_VERSION_STRING; }
-    bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String&) override
     {
@@ -36,20 +33,6 @@ public:
         startTimer (50);
     }
 
-    void shutdown() override
-    {
-        stopTimer();
-        window.reset();
-        if (editor != nullptr)
-        {
-            processor->editorBeingDeleted (editor);
-            delete editor;
-        }
-        processor.reset();
-    }
-
-    void systemRequestedQuit() override { quit(); }
-
 private:
     // Asks until the page answers: before it has loaded, a script may go unanswered.
     void timerCallback() override
@@ -64,10 +47,6 @@ private:
             }
         });
     }
-
-    std::unique_ptr<LumaveilProcessor> processor;
-    LumaveilEditor* editor = nullptr;
-    std::unique_ptr<juce::DocumentWindow> window;
 };
 } // namespace
 
