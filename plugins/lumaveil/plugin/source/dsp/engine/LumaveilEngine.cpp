@@ -3,10 +3,10 @@
 #include "GainLaw.h"
 #include "dsp/character/SomnarCurves.h"
 #include "dsp/simd/CpuDispatch.h"
+#include "dsp/simd/FiniteOrZero.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -117,12 +117,8 @@ void LumaveilEngine::takeDry (const juce::AudioBuffer<float>& buffer, int numSam
         {
             const float* __restrict input = buffer.getReadPointer (ch);
             double* __restrict dry = dryBuffer[(size_t) ch].data();
-            // As std::isfinite, in a form the loop can take in whole vectors: NaN fails the comparison.
             for (int i = 0; i < numSamples; ++i)
-            {
-                const float x = input[i];
-                dry[i] = (double) (std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f) * inputGain;
-            }
+                dry[i] = (double) simd::finiteOrZero (input[i]) * inputGain;
         }
     });
 }
@@ -480,37 +476,10 @@ void LumaveilEngine::writeOutput (juce::AudioBuffer<float>& buffer, int numSampl
 
     simd::dispatch ([&, gain]<typename>
     {
-        constexpr int chunkSize = 64;
-        for (int start = 0; start < numSamples; start += chunkSize)
+        safetyLimiter.limitScaled (wet (0), wet (1), gain, numSamples, [left, right] (int i, double a, double b)
         {
-            const int length = std::min (chunkSize, numSamples - start);
-            const double* __restrict wetLeft = wet (0) + start;
-            const double* __restrict wetRight = wet (1) + start;
-            double a[chunkSize], b[chunkSize], peaks[chunkSize];
-            for (int i = 0; i < length; ++i)
-            {
-                a[i] = gain * wetLeft[i];
-                b[i] = gain * wetRight[i];
-                peaks[i] = std::max (std::abs (a[i]), std::abs (b[i]));
-            }
-
-            // Mostly the output stays below full scale and the limiter only follows it.
-            if (safetyLimiter.followBelowThreshold (peaks, length))
-            {
-                for (int i = 0; i < length; ++i)
-                {
-                    left[start + i] = (float) a[i];
-                    right[start + i] = (float) b[i];
-                }
-                continue;
-            }
-
-            for (int i = 0; i < length; ++i)
-            {
-                const double limit = safetyLimiter.process (peaks[i]);
-                left[start + i] = (float) (a[i] * limit);
-                right[start + i] = (float) (b[i] * limit);
-            }
-        }
+            left[i] = (float) a;
+            right[i] = (float) b;
+        });
     });
 }

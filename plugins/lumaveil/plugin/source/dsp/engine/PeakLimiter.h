@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cmath>
 
 // Linked stereo peak limiter: an envelope follower and a smoothed gain towards threshold / envelope.
 class PeakLimiter
@@ -60,6 +61,41 @@ public:
         }
         envelope = e;
         return true;
+    }
+
+    // Limits scale * left and scale * right, linked, and hands each limited pair to emit (index, left, right).
+    // A chunk whose peaks stay clear of the threshold only moves the envelope and passes its samples as they are,
+    // which is what a gain resting at exactly 1 gives; the rest run sample by sample through process. A chunk is read
+    // whole before any of its pairs is handed on, so emit may overwrite the sources at its index.
+    template <typename Emit>
+    [[gnu::always_inline]] void limitScaled (const double* left, const double* right, double scale, int numSamples,
+                                             Emit&& emit)
+    {
+        constexpr int chunkSize = 64;
+        for (int start = 0; start < numSamples; start += chunkSize)
+        {
+            const int length = std::min (chunkSize, numSamples - start);
+            double a[chunkSize], b[chunkSize], peaks[chunkSize];
+            for (int i = 0; i < length; ++i)
+            {
+                a[i] = scale * left[start + i];
+                b[i] = scale * right[start + i];
+                peaks[i] = std::max (std::abs (a[i]), std::abs (b[i]));
+            }
+
+            if (followBelowThreshold (peaks, length))
+            {
+                for (int i = 0; i < length; ++i)
+                    emit (start + i, a[i], b[i]);
+                continue;
+            }
+
+            for (int i = 0; i < length; ++i)
+            {
+                const double limit = process (peaks[i]);
+                emit (start + i, a[i] * limit, b[i] * limit);
+            }
+        }
     }
 
     double getEnvelope() const { return envelope; }

@@ -36,39 +36,15 @@ void ShimmerFeedback::injectLimited (double* left, double* right, int numSamples
     const double injection = (double) (0.55f * shimmer + 0.25f);
     simd::dispatch ([&, injection]<typename>
     {
-        constexpr int chunkSize = 64;
-        for (int start = 0; start < numSamples; start += chunkSize)
+        double* const keptLeft = feedback[0].data();
+        double* const keptRight = feedback[1].data();
+        // What is injected is used up.
+        limiter.limitScaled (keptLeft, keptRight, injection, numSamples, [=] (int i, double a, double b)
         {
-            const int length = std::min (chunkSize, numSamples - start);
-            double* __restrict keptLeft = feedback[0].data() + start;
-            double* __restrict keptRight = feedback[1].data() + start;
-            double a[chunkSize], b[chunkSize], peaks[chunkSize];
-            for (int i = 0; i < length; ++i)
-            {
-                a[i] = injection * keptLeft[i];
-                b[i] = injection * keptRight[i];
-                keptLeft[i] = keptRight[i] = 0.0;
-                peaks[i] = std::max (std::abs (a[i]), std::abs (b[i]));
-            }
-
-            // Below the limiter's threshold the gain stays 1 and the clamp at 4 cannot act.
-            if (limiter.followBelowThreshold (peaks, length))
-            {
-                for (int i = 0; i < length; ++i)
-                {
-                    left[start + i] += a[i];
-                    right[start + i] += b[i];
-                }
-                continue;
-            }
-
-            for (int i = 0; i < length; ++i)
-            {
-                const double gain = limiter.process (peaks[i]);
-                left[start + i] += std::clamp (a[i] * gain, -4.0, 4.0);
-                right[start + i] += std::clamp (b[i] * gain, -4.0, 4.0);
-            }
-        }
+            keptLeft[i] = keptRight[i] = 0.0;
+            left[i] += std::clamp (a, -4.0, 4.0);
+            right[i] += std::clamp (b, -4.0, 4.0);
+        });
     });
     consumed (numSamples);
 }

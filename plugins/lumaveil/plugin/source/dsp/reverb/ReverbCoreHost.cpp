@@ -2,10 +2,9 @@
 
 #include "ReverbCore.h"
 #include "dsp/simd/CpuDispatch.h"
+#include "dsp/simd/FiniteOrZero.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 ReverbCoreHost::ReverbCoreHost() = default;
 ReverbCoreHost::~ReverbCoreHost() = default;
@@ -48,17 +47,13 @@ void ReverbCoreHost::process (double* left, double* right, int numSamples)
 
 void ReverbCoreHost::processChunk (double* left, double* right, int numSamples)
 {
-    // A non-finite input sample would ring in the loop forever; it enters as silence instead. The test is
-    // std::isfinite in a form the loops take in whole vectors (NaN fails the comparison).
+    // A non-finite input sample would ring in the loop forever; it enters as silence instead.
     simd::dispatch ([&]<typename>
     {
         const auto stage = [numSamples] (const double* __restrict from, float* __restrict to)
         {
             for (int i = 0; i < numSamples; ++i)
-            {
-                const auto narrowed = (float) from[i];
-                to[i] = std::abs (narrowed) <= std::numeric_limits<float>::max() ? narrowed : 0.0f;
-            }
+                to[i] = simd::finiteOrZero ((float) from[i]);
         };
         stage (left, inputLeft.data());
         stage (right, inputRight.data());
