@@ -1,4 +1,4 @@
-import { NUM_BANDS } from "./nebulaConstants";
+import { BAND_ENERGY_FLOOR, NUM_BANDS } from "./nebulaConstants";
 
 // One triangle covers the screen; each fragment gets its texture coordinate.
 export const VERTEX_SHADER = `#version 300 es
@@ -91,7 +91,7 @@ void main() {
   vec3 dye = texture(uDye, vUv - velocity * dt).rgb * uReadScale * pow(uDissipation, uFrameScale);
 
   float f = clamp(vUv.y, 0.0, 0.999);
-  float energy = max(uBands[int(floor(${NUM_BANDS}.0 * f))], 0.06);
+  float energy = max(uBands[int(floor(${NUM_BANDS}.0 * f))], ${BAND_ENERGY_FLOOR});
   float mask = smoothstep(0.45, 0.92, fbm(vUv * 6.0 + 0.05 * uTime));
   vec3 colour = mix(vec3(0.247, 0.561, 0.600), vec3(0.961, 0.953, 0.878), f);
   dye += colour * energy * mask * uInject * uFrameScale * 0.8;

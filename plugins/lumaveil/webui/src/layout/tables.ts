@@ -45,7 +45,6 @@ export const BADGE_GAP = 16;
 export const LOGO_PX = 42;
 export const LOGO_SHIFT = { x: -2.5, y: 4.3 } as const;
 export const PRESET_DROP = 0.6;
-export const CHROME_PX = 11;
 export const TITLEBAR_PX = 13;
 export const PRESET_WHITE = "#FFFFFF";
 

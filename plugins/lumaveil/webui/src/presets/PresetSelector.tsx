@@ -3,6 +3,7 @@ import { useCallback, useLayoutEffect, useRef, useState } from "react";
 import type { ReactNode } from "react";
 import { hvControl } from "../bridge/controlParameterIndex";
 import { useJuceBackedState } from "../hooks/useJuceBackedState";
+import { Z } from "../layout/tables";
 import { ts } from "../theme";
 import { CategoryItem } from "./CategoryItem";
 import { LoosePresetItem } from "./LoosePresetItem";
@@ -130,7 +131,7 @@ export function PresetSelector({ textSize, nameColor, arrowColor }: PresetSelect
           style={{
             top: "calc(100% + 4px)",
             transform: "translateX(-50%)",
-            zIndex: 50,
+            zIndex: Z.popup,
             width: CAT_W + PRESET_W,
             background: "#101010",
             border: "1px solid rgba(255,255,255,0.1)",

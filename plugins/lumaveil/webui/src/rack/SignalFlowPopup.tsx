@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { CSSProperties, PointerEvent as ReactPointerEvent } from "react";
 import { controlParameterIndexAttr } from "../bridge/controlParameterIndex";
 import { useFocusReadout } from "../controls/Footer";
+import { Z } from "../layout/tables";
 import { showGrabbingCursor } from "../lib/grabbingCursor";
 import { releasePointerGesture } from "../lib/pointerGesture";
 import type { PointerGesture } from "../lib/pointerGesture";
@@ -129,7 +130,7 @@ export function SignalFlowPopup({ onClose }: { onClose: () => void }) {
   };
 
   return (
-    <div className="pointer-events-auto absolute inset-0" style={{ zIndex: 50 }} onClick={onClose} data-signal-flow="">
+    <div className="pointer-events-auto absolute inset-0" style={{ zIndex: Z.popup }} onClick={onClose} data-signal-flow="">
       <div
         role="dialog"
         aria-label="Signal flow"

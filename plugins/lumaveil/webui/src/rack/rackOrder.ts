@@ -22,7 +22,7 @@ export function rackPairOf(order: RackOrder): RackPair {
   return { shimmerLoop: order.find((key) => key !== "character") === "shimmer", charPos: order.indexOf("character") };
 }
 
-export const sameOrder = (a: RackOrder, b: RackOrder) => a.length === b.length && a.every((key, i) => key === b[i]);
+export const sameOrder = <T>(a: readonly T[], b: readonly T[]) => a.length === b.length && a.every((key, i) => key === b[i]);
 
 // The drag offset that keeps a section between 30 pixels beyond the outer axes.
 export const clampRackOffset = (startAxis: number, offset: number) =>

@@ -5,9 +5,9 @@ import { CHAR_ORDER_TABLE, charOrderIndexOf } from "../params/charOrder";
 import type { StageKey } from "../params/charOrder";
 import { clamp } from "../params/numbers";
 import { PENDING_TIMEOUT_MS } from "./rackLayout";
+import { sameOrder } from "./rackOrder";
 
 const chainIndexOf = (normalised: number) => clamp(Math.round(normalised * 5), 0, 5);
-const sameChain = (a: readonly StageKey[], b: readonly StageKey[]) => a.every((key, i) => key === b[i]);
 
 // The order of the three character stages, which `char_order` stands for; a dropped chain shows until the
 // parameter confirms it.
@@ -23,7 +23,7 @@ export function useCharOrder() {
   // Sets the parameter inside a gesture of its own, unless the chain is the one already shown.
   const commitChain = useCallback((next: readonly StageKey[]) => {
     const { chain: shown, paramIndex: current, slider: relay } = latest.current;
-    if (sameChain(next, shown)) return;
+    if (sameOrder(next, shown)) return;
     setPending(next);
     const index = charOrderIndexOf(next);
     if (index === current) return;
