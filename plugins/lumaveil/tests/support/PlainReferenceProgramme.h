@@ -63,6 +63,20 @@ inline void inBlocks (const Automation& value, const std::function<void (int, in
     }
 }
 
+// The programme through a fresh unit prepared at the rate, in blocks: step (unit, left, right, length, startValue,
+// endValue) processes one block in place.
+template <typename Unit, typename Step>
+StereoTestSignal renderThrough (const Automation& value, Step&& step)
+{
+    auto s = programme();
+    Unit unit;
+    unit.prepare (rate);
+    inBlocks (value, [&] (int start, int n, float from, float to) {
+        step (unit, s.left.data() + start, s.right.data() + start, n, from, to);
+    });
+    return s;
+}
+
 // Every sample within single precision of the plain rendering, relative, with a floor at a tenth of full scale so
 // that near-zero samples are judged against the signal rather than themselves.
 inline void expectMatches (const StereoTestSignal& output, const StereoTestSignal& plain, const std::string& name)

@@ -144,13 +144,10 @@ namespace
 template <typename Stage>
 StereoTestSignal renderDerez (const plain_reference::Automation& amount)
 {
-    auto s = plain_reference::programme();
-    Stage stage;
-    stage.prepare (plain_reference::rate);
-    plain_reference::inBlocks (amount, [&] (int start, int length, float from, float to) {
-        stage.process (s.left.data() + start, s.right.data() + start, length, from, to);
+    return plain_reference::renderThrough<Stage> (amount, [] (Stage& stage, double* left, double* right, int length,
+                                                              float from, float to) {
+        stage.process (left, right, length, from, to);
     });
-    return s;
 }
 } // namespace
 

@@ -121,14 +121,11 @@ namespace
 template <typename Stage>
 StereoTestSignal renderDrive (const plain_reference::Automation& amount)
 {
-    auto s = plain_reference::programme();
-    Stage stage;
-    stage.prepare (plain_reference::rate);
-    plain_reference::inBlocks (amount, [&] (int start, int length, float from, float to) {
+    return plain_reference::renderThrough<Stage> (amount, [] (Stage& stage, double* left, double* right, int length,
+                                                              float from, float to) {
         stage.setAmount (from, to);
-        stage.process (s.left.data() + start, s.right.data() + start, length);
+        stage.process (left, right, length);
     });
-    return s;
 }
 } // namespace
 

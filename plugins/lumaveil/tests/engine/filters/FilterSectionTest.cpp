@@ -182,16 +182,13 @@ namespace
 template <typename Filters>
 StereoTestSignal renderFilters (double highPassHz, double lowPassHz, const plain_reference::Automation& tilt)
 {
-    auto s = plain_reference::programme();
-    Filters filters;
-    filters.prepare (plain_reference::rate);
-    plain_reference::inBlocks (tilt, [&] (int start, int length, float from, float) {
+    return plain_reference::renderThrough<Filters> (tilt, [=] (Filters& filters, double* left, double* right, int length,
+                                                                 float from, float) {
         const double sweep = 1.0 + std::abs (from) / 12.0;
         filters.setCorners ((float) (highPassHz * sweep), (float) (lowPassHz / sweep));
         filters.setTilt (from);
-        filters.process (s.left.data() + start, s.right.data() + start, length);
+        filters.process (left, right, length);
     });
-    return s;
 }
 } // namespace
 

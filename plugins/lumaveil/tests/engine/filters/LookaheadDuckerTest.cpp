@@ -167,7 +167,7 @@ TEST (LookaheadDucker, MatchesThePlainImplementation)
     using namespace plain_reference;
     const std::pair<const char*, Automation> cases[] = {
         { "ducking 1", steady (1.0) },
-        { "ducking 0.5 to 0 to 0.5", [] (int i) { return std::abs (i - 9600) / 19200.0; } },
+        { "ducking 0.5 to 0 to 0.5", rampUpAndBack (0.5, 0.0) },
     };
     for (const auto& [name, amount] : cases)
         expectMatches (renderDucker<LookaheadDucker> (amount), renderDucker<reference::LookaheadDucker> (amount), name);
