@@ -45,16 +45,14 @@ export function App() {
   // The window takes the aspect of the stage.
   useEffect(() => emitToBackend("setEditorDesignHeight", designHeight), [designHeight]);
 
-  // Escape closes the About panel, else the advanced panel. Popups that close on Escape themselves take it first.
+  // Escape closes the advanced panel. Open popups (the About panel among them) take it first and close themselves.
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      if (aboutOpen) setAboutOpen(false);
-      else if (advancedOpen) setAdvancedOpen(false);
+      if (event.key === "Escape" && advancedOpen) setAdvancedOpen(false);
     };
     window.addEventListener("keydown", onKeyDown);
     return () => window.removeEventListener("keydown", onKeyDown);
-  }, [aboutOpen, advancedOpen]);
+  }, [advancedOpen]);
 
   return (
     <VariantProvider>

@@ -7,6 +7,7 @@ import { showGrabbingCursor } from "../lib/grabbingCursor";
 import { releasePointerGesture } from "../lib/pointerGesture";
 import type { PointerGesture } from "../lib/pointerGesture";
 import type { StageKey } from "../params/charOrder";
+import { useEscapeToClose } from "../shell/useEscapeToClose";
 import { useUiScale } from "../stage/StageScale";
 import { HIGHLIGHT, STROKE_GREY, WHITE, ts } from "../theme";
 import { moveStageDrag, pressStageDrag } from "./signalFlowDrag";
@@ -45,8 +46,8 @@ export function SignalFlowPopup({ onClose }: { onClose: () => void }) {
   const [liveChain, setLiveChain] = useState<StageKey[] | null>(null);
   const gesture = useRef<Gesture | null>(null);
   const settle = useRef<{ timer: ReturnType<typeof setTimeout>; chain: StageKey[] } | null>(null);
-  const latest = useRef({ onClose, commitChain });
-  latest.current = { onClose, commitChain };
+  const latest = useRef({ commitChain });
+  latest.current = { commitChain };
   const displayed = liveChain ?? chain;
 
   const finishSettle = useCallback(() => {
@@ -74,16 +75,8 @@ export function SignalFlowPopup({ onClose }: { onClose: () => void }) {
     settle.current = { chain: g.drag.working, timer: setTimeout(finishSettle, SETTLE_MS) };
   }, [finishSettle]);
 
-  // Escape closes this popup alone: it is caught before anything else on the page sees it.
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.stopPropagation();
-      latest.current.onClose();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, []);
+  // Escape closes this popup alone, as it does any popup.
+  useEscapeToClose(onClose);
 
   // A drag ends wherever the pointer is released, and when the window loses focus.
   const dragShown = shown !== null && !shown.settling;
