@@ -21,13 +21,16 @@ export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | 
   const target = useRef(0);
   target.current = levelToFill(peak(useJuceMeters()) ?? 0);
 
+  // The fill moves in whole device pixels of the bar as it is shown now; a new scale does not restart the bar.
+  const steps = useRef(1);
+  steps.current = Math.max(1, Math.round(BAR_H * scale * (window.devicePixelRatio || 1)));
+
   useEffect(() => {
-    const steps = Math.max(1, Math.round(BAR_H * scale * (window.devicePixelRatio || 1)));
     let shown = 0;
     let written = -1;
     let frame = requestAnimationFrame(function step(now) {
       shown = followFill(shown, target.current);
-      const height = (Math.round(Math.min(1, shown) * steps) / steps) * 100;
+      const height = (Math.round(Math.min(1, shown) * steps.current) / steps.current) * 100;
       const due = !IS_SOFTWARE_COMPOSITED || softwareFrameDue(now);
       if (due && height !== written && fill.current) {
         fill.current.style.height = `${height}%`;
@@ -36,7 +39,7 @@ export function StereoBar({ peak, scale }: { peak: (meters: Meters) => number | 
       frame = requestAnimationFrame(step);
     });
     return () => cancelAnimationFrame(frame);
-  }, [scale]);
+  }, []);
 
   // Blink and Gecko blur a 4-pixel bar that straddles device pixels: snap its width and left edge to them.
   usePixelSnap(
