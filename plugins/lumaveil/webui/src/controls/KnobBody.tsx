@@ -1,6 +1,6 @@
-import { useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useLayoutEffect, useState } from "react";
 import sandpaper from "@generated/images/sandpaper.jpg";
-import { useUiScale } from "../stage/StageScale";
+import { PaintedCanvas } from "../drawing/PaintedCanvas";
 import { BODY_R } from "./knobGeometry";
 
 // The disc's share of the knob's box, and how far its shadows reach past the box, as shares of the knob's size.
@@ -113,8 +113,6 @@ function paintKnobBody(canvas: HTMLCanvasElement, size: number, margin: number, 
 // a blend, a filter and a mask, the knobs cost more to paint than anything else on the page, and they are painted
 // again with every frame of the animated background under them.
 export function KnobBody({ size }: { size: number }) {
-  const canvas = useRef<HTMLCanvasElement>(null);
-  const scale = useUiScale();
   const [grainLoaded, setGrainLoaded] = useState(grain !== null);
   const margin = Math.ceil(MARGIN * size);
   const box = size + 2 * margin;
@@ -130,22 +128,12 @@ export function KnobBody({ size }: { size: number }) {
     };
   }, [grainLoaded]);
 
-  useLayoutEffect(() => {
-    const element = canvas.current;
-    if (!element) return;
-    const pixels = Math.max(1, Math.round(box * scale * (window.devicePixelRatio || 1)));
-    element.width = pixels;
-    element.height = pixels;
-    paintKnobBody(element, size, margin, pixels / box);
-  }, [size, margin, box, scale, grainLoaded]);
-
-  return (
-    <canvas
-      ref={canvas}
-      aria-hidden="true"
-      data-knob-body=""
-      className="pointer-events-none absolute"
-      style={{ left: -margin, top: -margin, width: box, height: box }}
-    />
+  // The disc is drawn at the ratio of the rounded canvas to the box, so it fills the canvas exactly.
+  const paint = useCallback(
+    (ctx: CanvasRenderingContext2D) => paintKnobBody(ctx.canvas, size, margin, ctx.canvas.width / box),
+    // A grain that arrives later paints the disc again.
+    [size, margin, box, grainLoaded],
   );
+
+  return <PaintedCanvas left={-margin} top={-margin} width={box} height={box} paint={paint} data-knob-body="" />;
 }
