@@ -165,7 +165,9 @@ describe("the page with the plug-in's bridge", () => {
     // Input left 0 dB, input right -60 dB; the output has no left and right peaks and shows its mid peak.
     await expect.poll(fills).toEqual([90, 0, 60, 60].map((x) => expect.closeTo(x, 0)));
     await page.evaluate(() => window.__fakeNative.pushMeters({ inRms: 0, outRms: 0, bass: 0, mid: 0, high: 0 }));
-    await expect.poll(fills).toEqual([0, 0, 0, 0].map((x) => expect.closeTo(x, 0)));
+    // The fall takes some 25 display frames to its last device pixel: more than the poll's default second where a
+    // loaded machine draws 20 frames a second.
+    await expect.poll(fills, { timeout: 3000 }).toEqual([0, 0, 0, 0].map((x) => expect.closeTo(x, 0)));
   });
 });
 
